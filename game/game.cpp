@@ -1,0 +1,1 @@
+// The game library's anchor; the subsystem folders add their sources.
