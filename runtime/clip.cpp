@@ -40,7 +40,9 @@ void Clip::label(std::string name, int frame) {
   labels_.insert(pos, {std::move(name), frame});
 }
 
-void Clip::cues(std::initializer_list<int> frames) {
+void Clip::cues(std::initializer_list<int> frames) { cues(std::vector<int>(frames)); }
+
+void Clip::cues(const std::vector<int>& frames) {
   cueFrames_.assign(totalFrames_ + 1, 0);
   for (int f : frames)
     if (f >= 1 && f <= totalFrames_) cueFrames_[f] = 1;

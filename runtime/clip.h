@@ -134,6 +134,7 @@ class Clip {
   // Frames that carry a cue. A clip that declares none has a cue on every
   // frame (each entry queues cue()).
   void cues(std::initializer_list<int> frames);
+  void cues(const std::vector<int>& frames);
   // A child of class T named `name`, present while the playhead is within
   // [first, last]. Placement order is depth order (later on top).
   template <class T, class... Args>
