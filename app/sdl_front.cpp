@@ -1,0 +1,163 @@
+#include "app/sdl_front.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/stage_view.h"
+#include "runtime/looks.h"
+#include "runtime/stage.h"
+
+namespace velk {
+
+namespace {
+
+// A press that moves less than this is a tap; a horizontal move of more than
+// kSwipe stage pixels is a swipe.
+constexpr double kTapSlop = 12, kSwipe = 40;
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int texW = 0, texH = 0;
+
+  ~Window() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+// Presents each tick's frame in the window.
+class WindowDisplay : public Display {
+ public:
+  WindowDisplay(Window& w, StageView& v) : w_(w), view_(v) {}
+  void present(Stage&) override { draw(); }
+
+  void draw() {
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(w_.renderer, &dw, &dh);
+    if (dw <= 0 || dh <= 0) return;
+    if (!w_.texture || dw != w_.texW || dh != w_.texH) {
+      if (w_.texture) SDL_DestroyTexture(w_.texture);
+      w_.texture = SDL_CreateTexture(w_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dw, dh);
+      w_.texW = dw;
+      w_.texH = dh;
+    }
+    int stride = 0;
+    const unsigned char* px = view_.render(dw, dh, &stride);
+    SDL_UpdateTexture(w_.texture, nullptr, px, stride);
+    SDL_RenderClear(w_.renderer);
+    SDL_RenderCopy(w_.renderer, w_.texture, nullptr, nullptr);
+    SDL_RenderPresent(w_.renderer);
+  }
+
+ private:
+  Window& w_;
+  StageView& view_;
+};
+
+}  // namespace
+
+int runWindow(Stage& stage, const WindowOptions& opts, const std::function<bool()>& quitRequested) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // touches arrive as mouse presses
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "velk: cannot open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  int w = opts.width, h = opts.height;
+  if (w <= 0 || h <= 0) {
+    SDL_Rect usable{0, 0, 480, 800};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    double s = std::min(1.0, std::min(usable.w * 0.95 / stage.width(), usable.h * 0.9 / stage.height()));
+    w = static_cast<int>(stage.width() * s);
+    h = static_cast<int>(stage.height() * s);
+  }
+  Window win;
+  win.window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (win.window) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED);
+  if (win.window && !win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!win.window || !win.renderer) {
+    std::fprintf(stderr, "velk: cannot open a window: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(win.window, 120, 200);
+
+  StageView view(stage);
+  stage.setBoundsSource(&view.looks());
+  WindowDisplay display(win, view);
+  stage.setDisplay(&display);
+
+  // Window coordinates to stage coordinates, through the drawable's scale.
+  auto toStage = [&](int mx, int my) {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(win.window, &ww, &wh);
+    SDL_GetRendererOutputSize(win.renderer, &dw, &dh);
+    Point image{mx * static_cast<double>(dw) / std::max(1, ww), my * static_cast<double>(dh) / std::max(1, wh)};
+    return view.fit().toStage(image);
+  };
+
+  bool pressed = false;
+  Point down{};
+  double next = static_cast<double>(SDL_GetTicks64());
+  bool running = true;
+  while (running) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: running = false; break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT) {
+            pressed = true;
+            down = toStage(e.button.x, e.button.y);
+            stage.touchDown(down);
+          }
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT && pressed) {
+            pressed = false;
+            Point up = toStage(e.button.x, e.button.y);
+            double dx = up.x - down.x, dy = up.y - down.y;
+            if (std::hypot(dx, dy) <= kTapSlop) stage.tap(down);
+            else if (std::fabs(dx) >= kSwipe && std::fabs(dx) > std::fabs(dy)) stage.swipe(dx);
+          }
+          break;
+        case SDL_KEYDOWN:
+          if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                                e.key.keysym.sym == SDLK_AC_BACK))
+            stage.backKey();
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage.deactivate();
+          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage.activate();
+          else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            display.draw();
+          break;
+        default: break;
+      }
+    }
+    if (quitRequested && quitRequested()) running = false;
+    if (!running) break;
+
+    double now = static_cast<double>(SDL_GetTicks64());
+    if (now >= next) {
+      stage.tick();  // presents the frame
+      next += 1000.0 / stage.frameRate();
+      if (now > next + 250) next = now;  // fell far behind (a pause): do not race to catch up
+    } else {
+      SDL_Delay(static_cast<uint32_t>(std::clamp(next - now, 1.0, 10.0)));
+    }
+  }
+  stage.setDisplay(nullptr);
+  stage.setBoundsSource(nullptr);
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace velk

@@ -1,0 +1,137 @@
+#include "app/sim_options.h"
+
+#include <charconv>
+#include <fstream>
+
+namespace velk::sim {
+
+const char* const kUsageText =
+    "usage: velk-sim STAGE (--order ORDER | --orders-file FILE) [options]\n"
+    "\n"
+    "Plays rounds of VELK RPG headless, tapping the panels in the given order,\n"
+    "and prints what each round ended with, one JSON object per line.\n"
+    "\n"
+    "  STAGE                 normal (8 panels) or secret (5 panels)\n"
+    "  --order ORDER         the slots in placement order, e.g. p3p1p2p8p4p5p6p7\n"
+    "  --orders-file FILE    one order per line (blank lines and # comments skipped)\n"
+    "  --seed N              seed of the game's random source (default 1)\n"
+    "  --data-dir DIR        save store folder (default: a fresh temporary one)\n"
+    "  --json                JSON lines only (no human summary on stderr)\n"
+    "  --png-at TICK:FILE    write the rendered stage at that tick (repeatable)\n"
+    "  --png-at-end FILE     write the rendered stage when the run ends\n"
+    "  --trace               print the debug trace to stderr\n"
+    "  --help                this text\n"
+    "\n"
+    "exit status: 0 success, 1 a picture could not be written,\n"
+    "             2 bad arguments or a malformed order,\n"
+    "             3 a stalled round, a turn handed on twice or another content fault\n";
+
+namespace {
+
+bool toU64(const std::string& s, uint64_t& v) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
+  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+std::vector<int> slotsOf(const std::string& order) {
+  std::vector<int> out;
+  for (size_t i = 0; i + 1 < order.size(); i += 2) out.push_back(order[i + 1] - '0');
+  return out;
+}
+
+std::optional<std::string> checkOrder(const std::string& stage, const std::string& order) {
+  int n = stage == "secret" ? 5 : 8;
+  std::string why;
+  if (order.size() != static_cast<size_t>(2 * n)) {
+    why = "has " + std::to_string(order.size()) + " characters, not " + std::to_string(2 * n);
+  } else {
+    std::vector<bool> seen(n + 1);
+    for (int i = 0; i < n && why.empty(); ++i) {
+      char p = order[2 * i], d = order[2 * i + 1];
+      if (p != 'p' || d < '1' || d > '0' + n)
+        why = "'" + order.substr(2 * i, 2) + "' is not a slot p1..p" + std::to_string(n);
+      else if (seen[d - '0'])
+        why = "places " + order.substr(2 * i, 2) + " twice";
+      else
+        seen[d - '0'] = true;
+    }
+  }
+  if (why.empty()) return std::nullopt;
+  return "malformed " + stage + " order '" + order + "': " + why;
+}
+
+std::optional<std::string> parse(const std::vector<std::string>& args, Options& o) {
+  std::string ordersFile;
+  bool haveOrder = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) -> bool {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      return std::nullopt;
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (a == "--trace") {
+      o.trace = true;
+    } else if (a == "--order") {
+      if (!value(v)) return "--order needs an order";
+      o.orders.push_back(v);
+      haveOrder = true;
+    } else if (a == "--orders-file") {
+      if (!value(ordersFile)) return "--orders-file needs a file";
+    } else if (a == "--seed") {
+      if (!value(v) || !toU64(v, o.seed)) return "--seed needs a whole number";
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a folder";
+    } else if (a == "--png-at") {
+      if (!value(v)) return "--png-at needs TICK:FILE";
+      size_t colon = v.find(':');
+      uint64_t tick = 0;
+      if (colon == std::string::npos || !toU64(v.substr(0, colon), tick) || colon + 1 >= v.size())
+        return "--png-at needs TICK:FILE, not '" + v + "'";
+      o.pngAt.emplace_back(tick, v.substr(colon + 1));
+    } else if (a == "--png-at-end") {
+      if (!value(o.pngAtEnd) || o.pngAtEnd.empty()) return "--png-at-end needs a file";
+    } else if (!a.empty() && a[0] == '-') {
+      return "unknown option " + a;
+    } else if (o.stage.empty()) {
+      if (a != "normal" && a != "secret") return "STAGE must be normal or secret, not '" + a + "'";
+      o.stage = a;
+    } else {
+      return "unexpected argument '" + a + "'";
+    }
+  }
+  if (o.stage.empty()) return "missing STAGE (normal or secret)";
+  if (!ordersFile.empty()) {
+    if (haveOrder) return "give --order or --orders-file, not both";
+    std::ifstream in(ordersFile);
+    if (!in) return "cannot read orders file '" + ordersFile + "'";
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+      ++n;
+      line = trim(line);
+      if (line.empty() || line[0] == '#') continue;
+      if (auto e = checkOrder(o.stage, line)) return ordersFile + ":" + std::to_string(n) + ": " + *e;
+      o.orders.push_back(line);
+    }
+  }
+  for (auto& ord : o.orders)
+    if (auto e = checkOrder(o.stage, ord)) return *e;
+  return std::nullopt;
+}
+
+}  // namespace velk::sim

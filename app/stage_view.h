@@ -1,0 +1,44 @@
+// Draws the 480 × 800 stage into an image of any size: scaled uniformly to
+// fit the whole stage, centred, the letterbox bands showing what lies beyond.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/geometry.h"
+
+namespace velk {
+
+class Stage;
+class LookBook;
+class CairoPainter;
+class Renderer;
+
+struct Fit {
+  double scale = 1, offsetX = 0, offsetY = 0;  // image px = stage px × scale + offset
+  static Fit of(double imageW, double imageH, double stageW, double stageH);
+  Point toStage(Point image) const { return {(image.x - offsetX) / scale, (image.y - offsetY) / scale}; }
+};
+
+class StageView {
+ public:
+  // Loads the looks from the asset folder; problems go to the stage's trace.
+  explicit StageView(Stage& stage, const std::string& assetDir = VELK_ASSET_DIR);
+  ~StageView();
+
+  // Renders into an ARGB32 image of w × h pixels; returns its pixels.
+  const unsigned char* render(int w, int h, int* stride);
+  const Fit& fit() const { return fit_; }
+  std::optional<std::string> writePng(const std::string& file, int w = 0, int h = 0);
+  const LookBook& looks() const { return *looks_; }
+
+ private:
+  Stage& stage_;
+  std::unique_ptr<LookBook> looks_;
+  std::unique_ptr<CairoPainter> painter_;
+  std::unique_ptr<Renderer> renderer_;
+  Fit fit_;
+};
+
+}  // namespace velk
