@@ -11,7 +11,7 @@ namespace velk {
 
 namespace {
 
-uint64_t nextRuntimeSeq() {
+uint64_t nextUid() {
   static uint64_t seq = 0;
   return ++seq;
 }
@@ -28,7 +28,7 @@ bool refusedByProbe(Stage* s, const char* op) {
 
 }  // namespace
 
-Clip::Clip(int totalFrames) : totalFrames_(std::max(1, totalFrames)), uid_(nextRuntimeSeq()) {}
+Clip::Clip(int totalFrames) : totalFrames_(std::max(1, totalFrames)), uid_(nextUid()) {}
 
 Clip::~Clip() = default;
 

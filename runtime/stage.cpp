@@ -65,8 +65,8 @@ void Stage::tick() {
   if (display_) display_->present(*this);
 }
 
-void Stage::collectPlaying(Clip& c, std::vector<std::pair<Clip*, uint64_t>>& out) {
-  if (c.playing_ && c.totalFrames_ > 1) out.emplace_back(&c, c.entries_);
+void Stage::collectPlaying(Clip& c, std::vector<Clip*>& out) {
+  if (c.playing_ && c.totalFrames_ > 1) out.push_back(&c);
   for (auto& k : c.children_) collectPlaying(*k, out);
 }
 
@@ -75,8 +75,8 @@ void Stage::advance() {
   auto& playing = playingScratch_;
   playing.clear();
   collectPlaying(*root_, playing);
-  for (auto& [c, entries] : playing) {
-    // Removed, stopped, or moved by someone else since the snapshot: no advance.
+  for (Clip* c : playing) {
+    // Removed by a parent's frame change earlier in this pass: no advance.
     if (!c->inTree_ || !c->playing_) continue;
     int next = c->currentFrame_ >= c->totalFrames_ ? 1 : c->currentFrame_ + 1;
     c->enterFrame(next, false);

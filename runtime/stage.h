@@ -173,7 +173,7 @@ class Stage {
 
   void runTimers();
   void advance();
-  void collectPlaying(Clip& c, std::vector<std::pair<Clip*, uint64_t>>& out);
+  void collectPlaying(Clip& c, std::vector<Clip*>& out);
   void fire(const StageEventInfo& e);
   void reportDrainLoop(const std::vector<Clip*>& recent);
   bool runHandler(Clip* hit);
@@ -196,7 +196,7 @@ class Stage {
   int nextTimerId_ = 1;
   std::vector<Listener> listeners_;
   std::vector<std::unique_ptr<Clip>> retired_;
-  std::vector<std::pair<Clip*, uint64_t>> playingScratch_;
+  std::vector<Clip*> playingScratch_;
   std::function<void(Clip&)> passHandler_;
   Display* display_ = nullptr;
   const BoundsSource* bounds_ = nullptr;
