@@ -30,7 +30,14 @@ bool refusedByProbe(Stage* s, const char* op) {
 
 Clip::Clip(int totalFrames) : totalFrames_(std::max(1, totalFrames)), uid_(nextUid()) {}
 
-Clip::~Clip() = default;
+Clip::~Clip() {
+  if (handleCell_) *handleCell_ = nullptr;
+}
+
+ClipHandle Clip::handle() {
+  if (!handleCell_) handleCell_ = std::make_shared<Clip*>(this);
+  return ClipHandle(handleCell_);
+}
 
 // --- definition -------------------------------------------------------------
 
@@ -230,6 +237,7 @@ void Clip::attach(Stage* s, bool inTree) {
 
 void Clip::markRemoved() {
   inTree_ = false;
+  if (handleCell_) *handleCell_ = nullptr;  // a clip once removed never returns
   constructionPending_ = false;
   tap_ = nullptr;
   if (hasStageHooks_ && stage_) stage_->forget(*this);

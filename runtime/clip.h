@@ -18,6 +18,22 @@
 namespace velk {
 
 class Stage;
+class Clip;
+
+// A weak reference to a clip: empty once the clip has left the tree or been
+// destroyed, never dangling.
+class ClipHandle {
+ public:
+  ClipHandle() = default;
+  Clip* get() const;
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const ClipHandle& o) const { return cell_ == o.cell_; }
+
+ private:
+  friend class Clip;
+  explicit ClipHandle(std::shared_ptr<Clip*> cell) : cell_(std::move(cell)) {}
+  std::shared_ptr<Clip*> cell_;
+};
 
 // Initial transform of a placed child.
 struct At {
@@ -127,6 +143,8 @@ class Clip {
   uint64_t entries() const { return entries_; }
   bool constructionCuePending() const { return constructionPending_; }
   uint64_t uid() const { return uid_; }
+  // A weak reference that empties when this clip leaves the tree.
+  ClipHandle handle();
 
  protected:
   // --- definition (constructor only) -------------------------------------
@@ -188,7 +206,13 @@ class Clip {
   std::vector<std::unique_ptr<Clip>> children_;      // depth order
   std::optional<Rect> hitArea_;
   std::function<void()> tap_;
+  std::shared_ptr<Clip*> handleCell_;  // shared with this clip's handles
 };
+
+inline Clip* ClipHandle::get() const {
+  Clip* c = cell_ ? *cell_ : nullptr;
+  return c && c->inTree() ? c : nullptr;
+}
 
 // A static picture: one frame, a look, no cues.
 class Picture : public Clip {

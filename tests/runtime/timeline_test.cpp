@@ -266,3 +266,26 @@ TEST_F(Timeline, EffectsAreBuiltOnTopAndRemoveThemselves) {
 
 }  // namespace
 }  // namespace velk::testing
+
+namespace velk::testing {
+namespace {
+
+TEST_F(Timeline, HandlesEmptyWhenTheirClipLeavesTheTree) {
+  Def kid{.frames = 1, .cueFrames = {}};
+  auto& r = root({.frames = 3, .cueFrames = {}, .kids = {{"k", 1, 1, make(&log, "k", kid)}}});
+  r.stop();
+  ClipHandle h = r.find("k")->handle();
+  ClipHandle same = r.find("k")->handle();
+  EXPECT_EQ(h.get(), r.find("k"));
+  EXPECT_TRUE(h == same);
+  r.gotoAndStop(2);  // k leaves
+  EXPECT_FALSE(h);
+  stage.drain();  // and is destroyed
+  EXPECT_EQ(h.get(), nullptr);
+  r.gotoAndStop(1);  // a new k: the old handle stays empty
+  EXPECT_FALSE(h);
+  EXPECT_EQ(ClipHandle().get(), nullptr);
+}
+
+}  // namespace
+}  // namespace velk::testing
