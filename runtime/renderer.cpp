@@ -1,0 +1,131 @@
+#include "runtime/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/cairo_painter.h"
+
+namespace velk {
+
+namespace {
+
+TextStyle fieldStyle(const TextField& t) {
+  TextStyle s;
+  s.size = t.size;
+  s.color = t.color;
+  s.bold = t.bold;
+  s.width = t.width;
+  s.align = t.align == TextField::Align::Centre  ? TextAlign::Centre
+            : t.align == TextField::Align::Right ? TextAlign::Right
+                                                 : TextAlign::Left;
+  return s;
+}
+
+bool shown(const Clip& c) { return c.visible && c.alpha > 0 && c.localTransform().invertible(); }
+
+void unite(std::optional<Rect>& acc, const Rect& r) {
+  if (!acc) {
+    acc = r;
+    return;
+  }
+  double x0 = std::min(acc->x, r.x), y0 = std::min(acc->y, r.y);
+  double x1 = std::max(acc->x + acc->w, r.x + r.w), y1 = std::max(acc->y + acc->h, r.y + r.h);
+  acc = Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect transformed(const Rect& r, const Affine& m) {
+  Point ps[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x, r.y + r.h}),
+                 m.apply({r.x + r.w, r.y + r.h})};
+  double x0 = ps[0].x, x1 = ps[0].x, y0 = ps[0].y, y1 = ps[0].y;
+  for (const auto& p : ps) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void drawShapes(Painter& p, const std::vector<Shape>& shapes, int frame) {
+  for (const auto& s : shapes) {
+    switch (s.kind) {
+      case Shape::Kind::Rect: p.rect(s.box, s.style); break;
+      case Shape::Kind::RoundRect: p.roundRect(s.box, s.radius, s.style); break;
+      case Shape::Kind::Ellipse: p.ellipse(s.box, s.style); break;
+      case Shape::Kind::Path: p.path(s.path, s.style); break;
+      case Shape::Kind::Text:
+      case Shape::Kind::Emoji: p.text(s.text, {s.box.x, s.box.y}, s.textStyle); break;
+      case Shape::Kind::Group: {
+        Pose q = s.poseAt(frame);
+        if (!(q.alpha > 0) || q.scale == 0) break;
+        bool moved = q.x != 0 || q.y != 0 || q.scale != 1 || q.rotation != 0;
+        if (!moved && q.alpha >= 1) {
+          drawShapes(p, s.shapes, frame);
+          break;
+        }
+        p.save();
+        if (moved) p.transform(Affine::of(q.x, q.y, q.scale, q.scale, q.rotation));
+        if (q.alpha < 1) p.multiplyAlpha(q.alpha);
+        drawShapes(p, s.shapes, frame);
+        p.restore();
+        break;
+      }
+    }
+  }
+}
+
+void Renderer::render(const Clip& root, Painter& p) { draw(root, p); }
+
+void Renderer::draw(const Clip& c, Painter& p) {
+  if (!shown(c)) return;
+  p.save();
+  p.transform(c.localTransform());
+  if (c.alpha < 1) p.multiplyAlpha(c.alpha);
+  if (c.grey > 0) {
+    // The grey layer only needs to cover what the subtree draws.
+    auto box = subtreeBounds(c, p);
+    if (!box) {
+      p.restore();
+      return;
+    }
+    p.clipRect({box->x - 4, box->y - 4, box->w + 8, box->h + 8});
+    p.grey(std::min(c.grey, 1.0));
+  }
+  if (const auto* shapes = looks_.shapesFor(c)) drawShapes(p, *shapes, lookFrame(c));
+  if (const auto* t = dynamic_cast<const TextField*>(&c); t && !t->text.empty())
+    p.text(t->text, {0, 0}, fieldStyle(*t));
+  for (const auto& child : c.children()) draw(*child, p);
+  p.restore();
+}
+
+std::optional<Rect> Renderer::subtreeBounds(const Clip& c, Painter& p) const {
+  std::optional<Rect> box;
+  if (const auto* shapes = looks_.shapesFor(c)) {
+    auto measure = [&p](std::string_view text, Point at, const TextStyle& s) { return p.measureText(text, at, s); };
+    if (auto b = shapesBounds(*shapes, lookFrame(c), measure)) unite(box, *b);
+  }
+  if (const auto* t = dynamic_cast<const TextField*>(&c); t && !t->text.empty())
+    unite(box, p.measureText(t->text, {0, 0}, fieldStyle(*t)));
+  for (const auto& child : c.children()) {
+    if (!shown(*child)) continue;
+    if (auto b = subtreeBounds(*child, p)) unite(box, transformed(*b, child->localTransform()));
+  }
+  return box;
+}
+
+bool renderToPng(const Clip& root, const LookBook& looks, int w, int h, const std::string& path,
+                 std::string* error, Argb background) {
+  if (w <= 0 || h <= 0) {
+    if (error) *error = path + ": image size must be positive";
+    return false;
+  }
+  double scale = std::min(w / kStageWidth, h / kStageHeight);
+  CairoPainter painter(w, h, scale, (w - kStageWidth * scale) / 2, (h - kStageHeight * scale) / 2);
+  painter.clear(background);
+  Renderer(looks).render(root, painter);
+  return painter.writePng(path, error);
+}
+
+}  // namespace velk

@@ -1,0 +1,43 @@
+// Draws a clip tree through a Painter: each visible clip's look (the variant
+// for its current label and frame) and text, then its children in depth
+// order, under the clip's transform, alpha and grey filter.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "runtime/clip.h"
+#include "runtime/looks.h"
+#include "runtime/painter.h"
+
+namespace velk {
+
+inline constexpr double kStageWidth = 480;
+inline constexpr double kStageHeight = 800;
+
+class Renderer {
+ public:
+  explicit Renderer(const LookBook& looks) : looks_(looks) {}
+
+  // Draws root and its subtree. The painter's current state is the stage's
+  // coordinate space; nothing is cleared first.
+  void render(const Clip& root, Painter& p);
+
+  // The box of everything a clip and its shown descendants draw, in the
+  // clip's local coordinates; nullopt when they draw nothing.
+  std::optional<Rect> subtreeBounds(const Clip& c, Painter& p) const;
+
+ private:
+  void draw(const Clip& c, Painter& p);
+  const LookBook& looks_;
+};
+
+// Draws shapes as a look shows them at a frame.
+void drawShapes(Painter& p, const std::vector<Shape>& shapes, int frame);
+
+// Renders a tree to a PNG of w x h pixels with the stage fitted in and centred
+// (letterboxed by `background`). False, with the reason in *error, on failure.
+bool renderToPng(const Clip& root, const LookBook& looks, int w, int h, const std::string& path,
+                 std::string* error = nullptr, Argb background = 0xffffffff);
+
+}  // namespace velk
