@@ -62,7 +62,9 @@ class WindowDisplay : public Display {
 
 }  // namespace
 
-int runWindow(Stage& stage, const WindowOptions& opts, const std::function<bool()>& quitRequested) {
+int runWindow(Stage& stage, const WindowOptions& opts,
+              const std::function<std::unique_ptr<Clip>(double screenW, double screenH)>& makeRoot,
+              const std::function<bool()>& quitRequested) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // touches arrive as mouse presses
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -92,6 +94,11 @@ int runWindow(Stage& stage, const WindowOptions& opts, const std::function<bool(
   StageView view(stage);
   stage.setBoundsSource(&view.looks());
   WindowDisplay display(win, view);
+  {
+    int dw = w, dh = h;
+    SDL_GetRendererOutputSize(win.renderer, &dw, &dh);
+    stage.setRoot(makeRoot(dw, dh));
+  }
   stage.setDisplay(&display);
 
   // Window coordinates to stage coordinates, through the drawable's scale.
@@ -156,7 +163,6 @@ int runWindow(Stage& stage, const WindowOptions& opts, const std::function<bool(
   }
   stage.setDisplay(nullptr);
   stage.setBoundsSource(nullptr);
-  SDL_Quit();
   return 0;
 }
 

@@ -8,6 +8,7 @@
 namespace velk {
 
 class Stage;
+class Clip;
 
 struct WindowOptions {
   std::string title = "VELK RPG Σ";
@@ -15,8 +16,11 @@ struct WindowOptions {
   bool trace = false;
 };
 
-// Runs the stage in real time until the window closes or quit is asked for.
-// Returns the process exit status.
-int runWindow(Stage& stage, const WindowOptions& opts, const std::function<bool()>& quitRequested);
+// Opens the window, then installs the root that makeRoot builds for the
+// window's size in pixels, and runs the stage in real time until the window
+// closes or quit is asked for. Returns the process exit status.
+int runWindow(Stage& stage, const WindowOptions& opts,
+              const std::function<std::unique_ptr<Clip>(double screenW, double screenH)>& makeRoot,
+              const std::function<bool()>& quitRequested);
 
 }  // namespace velk

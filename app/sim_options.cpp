@@ -17,6 +17,7 @@ const char* const kUsageText =
     "  --seed N              seed of the game's random source (default 1)\n"
     "  --data-dir DIR        save store folder (default: a fresh temporary one)\n"
     "  --json                JSON lines only (no human summary on stderr)\n"
+    "  --screen WxH          the screen size the game sees (default 480x800)\n"
     "  --png-at TICK:FILE    write the rendered stage at that tick (repeatable)\n"
     "  --png-at-end FILE     write the rendered stage when the run ends\n"
     "  --trace               print the debug trace to stderr\n"
@@ -103,6 +104,14 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
       if (colon == std::string::npos || !toU64(v.substr(0, colon), tick) || colon + 1 >= v.size())
         return "--png-at needs TICK:FILE, not '" + v + "'";
       o.pngAt.emplace_back(tick, v.substr(colon + 1));
+    } else if (a == "--screen") {
+      uint64_t w = 0, h = 0;
+      size_t x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !toU64(v.substr(0, x), w) || !toU64(v.substr(x + 1), h) || w > 100000 ||
+          h > 100000)
+        return "--screen needs WxH, e.g. 1080x2400";
+      o.screenW = static_cast<double>(w);
+      o.screenH = static_cast<double>(h);
     } else if (a == "--png-at-end") {
       if (!value(o.pngAtEnd) || o.pngAtEnd.empty()) return "--png-at-end needs a file";
     } else if (!a.empty() && a[0] == '-') {

@@ -17,6 +17,7 @@ struct Options {
   bool json = false;
   std::vector<std::pair<uint64_t, std::string>> pngAt;  // tick, file
   std::string pngAtEnd;
+  double screenW = 480, screenH = 800;  // the screen the game believes it has
   bool trace = false;
   bool help = false;
 };

@@ -7,15 +7,30 @@
 #include <iostream>
 
 #include "app/stage_view.h"
-#include "app/test_scene.h"
+#include "core/curtain.h"
+#include "core/game_root.h"
+#include "runtime/audio.h"
 #include "runtime/stage.h"
 
 namespace velk::sim {
 
 namespace {
 
-// Ticks a round may take before the simulator calls it stalled.
-constexpr uint64_t kLoadTicks = 60;
+// Ticks a phase may take before the simulator calls the run stalled.
+constexpr uint64_t kPhaseTicks = 2000;
+
+// A fresh folder for a run's save data, removed when the run ends.
+struct ScratchDir {
+  std::filesystem::path path;
+  ScratchDir() {
+    std::string t = (std::filesystem::temp_directory_path() / "velk-sim-XXXXXX").string();
+    if (::mkdtemp(t.data())) path = t;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
 
 struct Round {
   nlohmann::json report;
@@ -26,12 +41,24 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   StageOptions so;
   so.seed = o.seed;
   so.checkUndeclaredCues = true;
+  so.frameRate = CoreState::fps_normal;
   Stage stage(so);
   if (o.trace) stage.diagnostics().setSink([&err](std::string_view l) { err << l << '\n'; });
-  stage.setRoot(std::make_unique<TestScene>());
 
-  uint64_t until = kLoadTicks;
-  for (auto& [t, f] : o.pngAt) until = std::max(until, t);
+  std::unique_ptr<ScratchDir> scratch;
+  RecordingAudio audio;
+  GameEnv env;
+  if (o.dataDir.empty()) {
+    scratch = std::make_unique<ScratchDir>();
+    env.dataDir = scratch->path;
+  } else {
+    env.dataDir = o.dataDir;
+  }
+  env.f_ww = o.screenW;
+  env.f_hh = o.screenH;
+  env.audio = &audio;
+  stage.setRoot(std::make_unique<GameRoot>(env));
+  auto& root = static_cast<GameRoot&>(*stage.root());
   std::unique_ptr<StageView> view;  // made on the first picture
   bool pngFailed = false;
   auto shoot = [&](const std::string& file) {
@@ -43,17 +70,43 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   };
   for (auto& [t, f] : o.pngAt)
     if (t == 0) shoot(f);
-  while (stage.tickCount() < until) {
+  auto tick = [&] {
     stage.tick();
     for (auto& [t, f] : o.pngAt)
       if (t == stage.tickCount()) shoot(f);
-  }
+  };
+  // Ticks until the condition holds; false when it does not within a phase.
+  auto until = [&](const std::function<bool()>& done) {
+    for (uint64_t i = 0; i < kPhaseTicks; ++i) {
+      if (done()) return true;
+      tick();
+    }
+    return done();
+  };
+  auto curtainOpen = [&] {
+    Clip* c = root.find("maku");
+    return c && c->currentLabel() == "stay" && !c->playing();
+  };
+  std::string stalled;
+  // The splash, then the title; a tap on the title leads into the normal stage.
+  if (!until([&] { return root.game_joutai == "title_gamen" && curtainOpen(); }))
+    stalled = "the title never came (root at frame " + std::to_string(root.currentFrame()) + ")";
+  else if (!stage.tapPath("title_btn"))
+    stalled = "the title button takes no tap";
+  else if (!until([&] { return root.game_joutai == "tsuujou" && curtainOpen() && !root.playing(); }))
+    stalled = "the normal stage never came (root at frame " + std::to_string(root.currentFrame()) + ")";
+  uint64_t extra = 0;
+  for (auto& [t, f] : o.pngAt) extra = std::max(extra, t);
+  while (stage.tickCount() < extra) tick();
   if (last && !o.pngAtEnd.empty()) shoot(o.pngAtEnd);
 
   Round r;
   if (pngFailed) r.status = kOutputFailed;
   r.report = {{"stage", o.stage}, {"order", order}, {"seed", o.seed}, {"ticks", stage.tickCount()},
-              {"result", "loaded"}};
+              {"result", "loaded"}, {"mode", root.mode_i}};
+  if (!stalled.empty()) {
+    stage.diagnostics().report(DiagKind::Stall, stalled);
+  }
   auto& errors = stage.diagnostics().errors();
   if (!errors.empty()) {
     r.status = kStalled;

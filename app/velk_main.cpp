@@ -1,10 +1,12 @@
 // velk: the game in a window.
-#include <cstring>
+#include <SDL.h>
+
 #include <iostream>
 #include <string>
 
+#include "app/sdl_audio.h"
 #include "app/sdl_front.h"
-#include "app/test_scene.h"
+#include "core/game_root.h"
 #include "runtime/stage.h"
 
 namespace {
@@ -38,6 +40,25 @@ int main(int argc, char** argv) {
   }
   velk::Stage stage(velk::StageOptions{.virtualClock = false});
   if (win.trace) stage.diagnostics().setSink([](std::string_view l) { std::cerr << l << '\n'; });
-  stage.setRoot(std::make_unique<velk::TestScene>());
-  return velk::runWindow(stage, win, nullptr);
+
+  std::string audioError;
+  std::unique_ptr<velk::SdlAudio> audio = velk::openGameAudio(&audioError);
+  if (!audio) std::cerr << "velk: no sound: " << audioError << '\n';
+
+  bool quit = false;
+  auto makeRoot = [&](double w, double h) {
+    velk::GameEnv env;
+    env.dataDir = dataDir;
+    env.f_ww = w;
+    env.f_hh = h;
+    env.audio = audio.get();
+    env.quit = [&quit] { quit = true; };
+    env.openUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+    return std::make_unique<velk::GameRoot>(std::move(env));
+  };
+  int status = velk::runWindow(stage, win, makeRoot, [&quit] { return quit; });
+  stage.setRoot(std::make_unique<velk::Clip>(1));  // the game ends before its audio
+  audio.reset();
+  SDL_Quit();
+  return status;
 }

@@ -217,14 +217,17 @@ inline Clip* ClipHandle::get() const {
 // A static picture: one frame, a look, no cues.
 class Picture : public Clip {
  public:
-  explicit Picture(std::string look = {}) : Clip(1) { setLook(std::move(look)); }
+  explicit Picture(std::string look = {}) : Clip(1) {
+    cues({});
+    setLook(std::move(look));
+  }
 };
 
 // A text field: one frame with a text, a colour and a layout box.
 class TextField : public Clip {
  public:
-  TextField() : Clip(1) {}
-  TextField(std::string text, double size) : Clip(1), text(std::move(text)), size(size) {}
+  TextField() : Clip(1) { cues({}); }
+  TextField(std::string text, double size) : Clip(1), text(std::move(text)), size(size) { cues({}); }
   enum class Align { Left, Centre, Right };
   std::string text;
   uint32_t color = 0xff000000;  // ARGB

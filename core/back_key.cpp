@@ -1,0 +1,68 @@
+// The hardware back key, by screen state, and the app losing and regaining
+// focus.
+#include "core/footer.h"
+#include "core/game_root.h"
+#include "core/ui_parts.h"
+#include "online/sign_up.h"
+
+namespace velk {
+
+void GameRoot::back_key_F() {
+  // The system's own handling of the key is always suppressed: the front end
+  // hands the key to the stage and does nothing else with it.
+  const std::string& s = game_joutai;
+  if (s == "title_gamen") {
+    se_F("egg_go");
+    at("exit_dialog").gotoAndStop("on");
+  } else if (s == "dialog") {
+    if (env_.quit) env_.quit();
+  } else if (s == "sonota") {
+    if (auto* menu = atAs<OtherMenuButton>("footer.sonota")) menu->click_close_F();
+  } else if (s == "sonota_toiawase") {
+    pressButton(at("footer.toiawase.close_btn"));
+  } else if (s == "sonota_hikitsugi") {
+    pressButton(at("footer.hikitsugi.close_btn"));
+  } else if (s == "sonota_hikitsugi2") {
+    se_F("f_push");
+    at("footer.hikitsugi").gotoAndStop("on");
+  } else if (s == "tsuujou" || s == "himitsu" || s == "kyouzon") {
+    se_F("egg_go");
+    at("title_dialog").gotoAndStop("on");
+  } else if (s == "gacha") {
+    se_F("f_push");
+    if (Clip* all = find("all")) {
+      all->x = all_x;
+      all->visible = true;
+    }
+    if (Clip* panel = find("panel")) {
+      panel->x = panel_x;
+      panel->visible = true;
+    }
+    at("footer.gacha_all").gotoAndStop("off");
+  }
+}
+
+void GameRoot::deactivate_F() {
+  // A second deactivation before the next touch keeps the settings saved by
+  // the first (they are off by now).
+  if (event_flg == 0) {
+    back_mae_bgm = bgm_on;
+    back_mae_se = se_on;
+  }
+  bgm_on = false;
+  se_on = false;
+  event_flg = 1;
+  if (game_joutai != "title_gamen") bgm_off_F();
+  stop_all_sounds_F();
+}
+
+void GameRoot::activate_F() {
+  if (event_flg != 1) return;
+  signUp().ReqSignUp();
+  se_on = back_mae_se;
+  bgm_on = back_mae_bgm;
+  if (bgm_on) bgm_F(now_bgm);
+  event_flg = 0;
+}
+
+}  // namespace velk

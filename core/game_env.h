@@ -1,0 +1,21 @@
+// What the front end hands the game: where the save data lives, the real
+// screen size, the audio backend and the app-level actions.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace velk {
+
+class AudioBackend;
+
+struct GameEnv {
+  std::filesystem::path dataDir;   // empty: the user data directory
+  double f_ww = 480, f_hh = 800;   // the full screen (window or configured size)
+  AudioBackend* audio = nullptr;   // nullptr: silent
+  std::function<void()> quit;                          // quits the app
+  std::function<void(const std::string&)> openUrl;     // opens an address in the browser
+};
+
+}  // namespace velk

@@ -1,0 +1,246 @@
+#include "core/game_root.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "collection/coins.h"
+#include "core/curtain.h"
+#include "core/dialogs.h"
+#include "core/footer.h"
+#include "core/frame_rate.h"
+#include "core/letterbox.h"
+#include "core/save_store.h"
+#include "core/sound.h"
+#include "core/splash.h"
+#include "core/stage_placeholders.h"
+#include "core/title.h"
+#include "core/ui_parts.h"
+#include "online/sign_up.h"
+#include "platform/game_services.h"
+#include "platform/links.h"
+#include "platform/sharing.h"
+#include "runtime/audio.h"
+#include "runtime/stage.h"
+
+namespace velk {
+
+namespace {
+
+NoSignUp noSignUp;
+NoGameServices noGameServices;
+NoExternalLinks noExternalLinks;
+NoSharing noSharing;
+
+constexpr int kAll = GameRoot::kFrames;
+
+}  // namespace
+
+GameRoot& gameRoot(Clip& c) {
+  auto* r = dynamic_cast<GameRoot*>(&c.rootClip());
+  if (!r) {
+    std::fprintf(stderr, "velk: %s at '%s' is not under the game's root\n", c.className().c_str(),
+                 c.path().c_str());
+    std::abort();
+  }
+  return *r;
+}
+
+GameRoot::GameRoot(GameEnv env)
+    : Clip(kFrames),
+      env_(std::move(env)),
+      signUp_(&noSignUp),
+      gameServices_(&noGameServices),
+      links_(&noExternalLinks),
+      sharing_(&noSharing) {
+  label("title", kTitleFrame);
+  label("retry", kRetryFrame);
+  label("retry_himitsu", kRetryHimitsuFrame);
+  label("retry_kyouzon", kRetryKyouzonFrame);
+  cues({kStartUpFrame, kInitFrame, kTitleFrame, kRetryFrame, kNormalFrame, kRetryHimitsuFrame, kSecretFrame,
+        kRetryKyouzonFrame, kCoexistenceFrame});
+
+  soundRoot_ = this;
+  audio = env_.audio;
+  saveSetting = [this](const std::string& key, bool value) { save_F(S_iroiro, key, value); };
+
+  // The title screen.
+  place<Button>("title_btn", kTitleFrame, kTitleFrame, At{}, std::string("title.start"), Rect{0, 0, 480, 560});
+  place<TitleLowerGroup>("title_shita", kTitleFrame, kTitleFrame, At{0, 800});
+
+  // The stage pieces, rebuilt by every stage label (absent on the label frames).
+  for (int rest : {kNormalFrame, kSecretFrame}) {
+    place<PlaceholderWorld>("all", rest, rest);
+    place<PlaceholderPanelBar>("panel", rest, rest, At{0, 560});
+    place<PlaceholderStartArrow>("yazirushi", rest, rest, At{240, 520});
+  }
+  place<PlaceholderWorld>("all", kCoexistenceFrame, kCoexistenceFrame);
+
+  // What works across stage changes spans every frame.
+  place<Footer>("footer", 1, kAll);
+  place<CoinDisplay>("coin_all", 1, kAll);
+  place<FrameRateMeter>("fps_check", 1, kAll);
+  place<EffectsPlayer>("s_se", 1, kAll);
+  place<MusicPlayer>("s_bgm", 1, kAll);
+  place<SplashScreen>("splash", kInitFrame, kInitFrame);
+  place<Curtain>("maku", 1, kAll);
+  place<CoinGetPanel>("coin_get_panel", 1, kAll);
+  place<ExitDialog>("exit_dialog", 1, kAll);
+  place<ReturnToTitleDialog>("title_dialog", 1, kAll);
+  place<MessageDialog>("error_dialog", 1, kAll);
+  place<MessageDialog>("ok_dialog", 1, kAll);
+}
+
+GameRoot::~GameRoot() = default;
+
+void GameRoot::setSignUp(SignUpService* s) { signUp_ = s ? s : &noSignUp; }
+void GameRoot::setGameServices(GameServices* s) { gameServices_ = s ? s : &noGameServices; }
+void GameRoot::setLinks(ExternalLinks* s) { links_ = s ? s : &noExternalLinks; }
+void GameRoot::setSharing(Sharing* s) { sharing_ = s ? s : &noSharing; }
+
+void GameRoot::cue(int frame) {
+  switch (frame) {
+    case kStartUpFrame:
+      startUp();
+      break;
+    case kInitFrame:
+      initialise();
+      hold();
+      break;
+    case kTitleFrame:
+      titleCue();
+      hold();
+      break;
+    case kRetryFrame:
+      game_joutai = "tsuujou";
+      normal_setup_F();
+      break;
+    case kNormalFrame:
+      game_joutai = "tsuujou";
+      hold();
+      break;
+    case kRetryHimitsuFrame:
+      secret_setup_F();
+      break;
+    case kSecretFrame:
+      game_joutai = "himitsu";
+      hold();
+      break;
+    case kRetryKyouzonFrame:
+      coexistence_entry_F();
+      break;
+    case kCoexistenceFrame:
+      hold();
+      break;
+  }
+}
+
+// --- start-up -------------------------------------------------------------------
+
+void GameRoot::startUp() {
+  S_ww = static_cast<int>(stage()->width());
+  S_hh = static_cast<int>(stage()->height());
+  f_ww = env_.f_ww;
+  f_hh = env_.f_hh;
+  wwScale = S_ww > 0 ? f_ww / S_ww : 0;
+  hhScale = S_hh > 0 ? f_hh / S_hh : 0;
+  LetterboxOffsets o = letterboxOffsets(S_ww, S_hh, f_ww, f_hh);
+  kakushukuSlideX = o.x;
+  kakushukuSlideY = o.y;
+  if (f_ww <= 0 || f_hh <= 0)
+    stage()->diagnostics().trace("start-up: the screen reports no size; no letterbox offsets");
+  lang_i = "ja";
+  if (audio) audio->setAmbient(true);
+}
+
+void GameRoot::initialise() {
+  game_joutai = "kinshi";
+  stage()->listenStage(*this, StageEvent::BackKey, [this](const StageEventInfo&) { back_key_F(); });
+
+  // Start values.
+  game_id = "tamsu037";
+  mode_i = "title";
+  fps_org = fps_i = fps_normal;
+  now_fps = fps_normal;
+  now_bgm = "lvl0";
+  panel_i = panel_tsuujou;
+  mc_array.clear();
+  junban.clear();
+  t_max_i = 0;
+  game_owari = cong_kara = kuma_chan = gacha_on = false;
+  velkchu = 0;
+  txt_color_normal = 0x8A8A8A;
+  txt_color_new_world = 0x515151;
+  yazirushi_zumi_tsuujou = yazirushi_zumi_himitsu = false;
+  tsuushin_game_finish = false;
+  tweet_ok = 0;
+  event_flg = 0;
+  storeURL_velk = "https://play.google.com/store/apps/details?id=jp.pelinor.velk";
+  storeURL_velkCube_android_ja = "https://play.google.com/store/apps/details?id=jp.pelinor.velkcube&hl=ja";
+  storeURL_velkCube_android_en = "https://play.google.com/store/apps/details?id=jp.pelinor.velkcube&hl=en";
+
+  // The local stores.
+  std::filesystem::path dir = env_.dataDir.empty() ? defaultDataDir() : env_.dataDir;
+  auto open = [&](const char* name) {
+    std::unique_ptr<Store> s = Store::open(dir, name, &stage()->diagnostics());
+    if (!s) {
+      stage()->diagnostics().trace(std::string("save store \"") + name +
+                                   "\" cannot be opened; this run keeps it in memory only");
+      s = Store::inMemory(name);
+    }
+    return s;
+  };
+  iroiro_ = open(kStoreIroiro);
+  gacha_ = open(kStoreGacha);
+  S_iroiro = iroiro_.get();
+  S_gacha = gacha_.get();
+  shoki_all_F();
+}
+
+void GameRoot::titleCue() {
+  signUp().ReqSignUp();
+  game_joutai = "title_gamen";
+  stage()->listenStage(*this, StageEvent::Deactivate, [this](const StageEventInfo&) { deactivate_F(); });
+  stage()->listenStage(*this, StageEvent::TouchDown, [this](const StageEventInfo&) { activate_F(); });
+  event_flg = 0;
+
+  gacha_open_ready = false;
+  gacha_chu = false;
+  colorArr.clear();
+  meido_p23 = -0.6;
+  meido_p40 = -0.6;
+  meido_p20 = -0.6;
+  meido_p30 = 0;
+  meido_p51 = -0.6;
+  meido_p52 = -0.6;
+  meido_p58 = 0;
+  meido_p59 = -0.6;
+  wakimichi_nokori = 0;
+  CoinGetLiquid = false;
+  yazirushi_zumi_tsuujou = false;
+  yazirushi_zumi_himitsu = false;
+
+  at("title_btn").listen([this] { click_title_F(); });
+}
+
+void GameRoot::click_title_F() { GameStart(); }
+
+void GameRoot::GameStart() {
+  at("title_btn").stopListening();
+  at("maku").gotoAndPlay("on");
+}
+
+void GameRoot::skip_off_F() {
+  at("footer.f_skip").gotoAndStop("off");
+  fps_i = fps_org;
+  stage()->setFrameRate(fps_org);
+}
+
+void GameRoot::set_fps_org_F(unsigned rate) {
+  fps_org = rate;
+  fps_i = rate;
+  if (stage()) stage()->setFrameRate(rate);
+}
+
+void GameRoot::GameService_UnlockAchievement(const std::string& id) { gameServices().unlockAchievement(id); }
+
+}  // namespace velk

@@ -1,0 +1,130 @@
+// GameRoot: the root clip. Its timeline holds the start-up, the title and the
+// three stages; its fields are the subsystems' state structs combined.
+//
+// Root timeline:
+//   1 start-up cue (stage sizing, letterbox offsets, services)
+//   2 initialisation cue (stores opened); rests here while the splash plays
+//   3 "title"          rests here
+//   4 "retry"          normal-stage set-up; 5 the normal stage rests here
+//   6 "retry_himitsu"  secret-stage set-up; 7 the secret stage rests here
+//   8 "retry_kyouzon"  coexistence entry;   9 the coexistence stage rests here
+// The world `all`, the panel bar `panel` and the start arrow `yazirushi` are
+// present on the rest frames only, so every stage label rebuilds them fresh.
+// Everything that works across stage changes spans every frame.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "collection/coin_state.h"
+#include "collection/pools.h"
+#include "core/core_state.h"
+#include "core/game_env.h"
+#include "core/sound_state.h"
+#include "round/round_state.h"
+#include "runtime/clip.h"
+#include "worlds/normal/normal_world_state.h"
+#include "worlds/secret/secret_world_state.h"
+
+namespace velk {
+
+class Curtain;
+class SignUpService;
+class GameServices;
+class ExternalLinks;
+class Sharing;
+
+class GameRoot : public Clip,
+                 public CoreState,
+                 public SoundState,
+                 public CoinState,
+                 public PoolState,
+                 public RoundState,
+                 public NormalWorldState,
+                 public SecretWorldState {
+ public:
+  static constexpr int kStartUpFrame = 1, kInitFrame = 2, kTitleFrame = 3;
+  static constexpr int kRetryFrame = 4, kNormalFrame = 5;
+  static constexpr int kRetryHimitsuFrame = 6, kSecretFrame = 7;
+  static constexpr int kRetryKyouzonFrame = 8, kCoexistenceFrame = 9;
+  static constexpr int kFrames = 9;
+
+  explicit GameRoot(GameEnv env = {});
+  ~GameRoot() override;
+
+  const GameEnv& env() const { return env_; }
+
+  // --- platform services (do-nothing stand-ins until their owners exist) --
+  SignUpService& signUp() { return *signUp_; }
+  GameServices& gameServices() { return *gameServices_; }
+  ExternalLinks& links() { return *links_; }
+  Sharing& sharing() { return *sharing_; }
+  void setSignUp(SignUpService* s);
+  void setGameServices(GameServices* s);
+  void setLinks(ExternalLinks* s);
+  void setSharing(Sharing* s);
+
+  // --- start-up and stages -------------------------------------------------
+  void click_title_F();
+  void GameStart();
+  // Ends a skip: the skip button goes to "off", the rate returns to fps_org.
+  void skip_off_F();
+  // fps_org = fps_i = rate, and the stage runs at it.
+  void set_fps_org_F(unsigned rate);
+  // Fills missing store keys with defaults and loads the in-memory copies.
+  void shoki_all_F();
+  // Reloads the in-memory copies from the store (after a data download).
+  void load_copies_F();
+  // Writes the purse into the coin display.
+  void showPurse();
+
+  // --- the back key and app focus ----------------------------------------
+  void back_key_F();
+  void deactivate_F();
+  void activate_F();
+
+  // --- stage set-ups -------------------------------------------------------
+  void normal_setup_F();
+  void secret_setup_F();
+  void coexistence_entry_F();
+
+  // --- operations of later subsystems the stages call ---------------------
+  // Round reset (round engine).
+  void shoki_settei_F();
+  // Hero status texts and hearts (round engine).
+  void st_set_F();
+  void heart_set_F();
+  void heart_set_himitsu_F();
+  // Adds to the total score (round end).
+  void score_mugen_F(long long points);
+  // The share button (score panel): offered in a form, withdrawn.
+  void tweet_on_F(const std::string& form);
+  void tweet_off_F();
+  // The end-of-round footer state (round end).
+  void omake_on_F();
+  // Opens the capsule screen (capsule draw).
+  void gacha_on_F();
+  void GameService_UnlockAchievement(const std::string& id);
+
+  static constexpr long long scoreCong_himitsu = 2000;
+
+ protected:
+  void cue(int frame) override;
+
+ private:
+  void startUp();
+  void initialise();
+  void titleCue();
+
+  GameEnv env_;
+  std::unique_ptr<Store> iroiro_, gacha_;
+  SignUpService* signUp_;
+  GameServices* gameServices_;
+  ExternalLinks* links_;
+  Sharing* sharing_;
+};
+
+// The root of the tree a clip is in, as the game's root.
+GameRoot& gameRoot(Clip& c);
+
+}  // namespace velk

@@ -1,0 +1,52 @@
+#include "core/stage_placeholders.h"
+
+#include "core/game_root.h"
+#include "core/letterbox.h"
+
+namespace velk {
+
+PlaceholderWorld::PlaceholderWorld() : Clip(2) {
+  setLook("world.placeholder");
+  cues({1, 2});
+}
+
+void PlaceholderWorld::cue(int frame) {
+  if (frame == 2) hold();
+  if (frame != 1) return;
+  auto& r = gameRoot(*this);
+  letterboxShift(*this, r, ScreenEdge::Bottom);
+  r.all_x = x;
+  r.mc_push_F(*this);
+  hold();
+}
+
+PlaceholderPanelBar::PlaceholderPanelBar() : Clip(2) {
+  setLook("panel.placeholder");
+  label("retry", 2);
+  cues({1, 2});
+}
+
+void PlaceholderPanelBar::cue(int frame) {
+  if (frame == 2) hold();
+  if (frame != 1) return;
+  auto& r = gameRoot(*this);
+  letterboxShift(*this, r, ScreenEdge::Bottom);
+  r.panel_x = x;
+  r.mc_push_F(*this);
+  hold();
+}
+
+PlaceholderStartArrow::PlaceholderStartArrow() : Clip(2) {
+  setLook("yazirushi.placeholder");
+  label("on", 2);
+  cues({1, 2});
+}
+
+void PlaceholderStartArrow::cue(int frame) {
+  if (frame == 2) hold();
+  if (frame != 1) return;
+  letterboxShift(*this, gameRoot(*this), ScreenEdge::Bottom);
+  hold();
+}
+
+}  // namespace velk

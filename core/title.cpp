@@ -1,0 +1,72 @@
+#include "core/title.h"
+
+#include "core/game_root.h"
+#include "core/letterbox.h"
+#include "core/ui_parts.h"
+#include "platform/links.h"
+
+namespace velk {
+
+LocalizedLabel::LocalizedLabel(std::string look) : Clip(3) {
+  setLook(std::move(look));
+  label("ja", 2);
+  label("en", 3);
+  cues({1});
+  mouseEnabled = false;
+  mouseChildren = false;
+}
+
+void LocalizedLabel::cue(int frame) {
+  if (frame == 1) gotoAndStop(gameRoot(*this).lang_i == "ja" ? "ja" : "en");
+}
+
+TitleLogos::TitleLogos() : Clip(3) {
+  setLook("title.logos");
+  label("ja", 2);
+  label("en", 3);
+  cues({1});
+  place<Button>("logo_pelinor", 1, 3, At{-150, 0}, std::string("title.logo_pelinor"), Rect{-60, -30, 120, 60});
+  place<Button>("logo_tamsu", 1, 3, At{0, 0}, std::string("title.logo_tamsu"), Rect{-60, -30, 120, 60});
+  place<Button>("logo_quorvith", 1, 3, At{150, 0}, std::string("title.logo_quorvith"), Rect{-60, -30, 120, 60});
+}
+
+void TitleLogos::cue(int frame) {
+  if (frame != 1) return;
+  auto& r = gameRoot(*this);
+  gotoAndStop("ja");
+  at("logo_pelinor").listen([&r] { r.links().OpenWeb_pelinor(); });
+  at("logo_tamsu").listen([&r] { r.links().OpenWeb_tamsu(); });
+  at("logo_quorvith").listen([&r] { r.links().OpenWeb_quorvith(); });
+}
+
+VersionLabel::VersionLabel() : Clip(1) {
+  cues({1});
+  place<PlainText>("ver_txt", 1, 1, At{}, std::string(), 14.0, 0xff6a6a6au, TextField::Align::Right);
+}
+
+void VersionLabel::cue(int frame) {
+  if (frame != 1) return;
+  if (auto* t = atAs<TextField>("ver_txt"))
+    t->text = "Version: " + gameRoot(*this).links().GetApplicationVersion();
+}
+
+MakerLogo::MakerLogo() : Clip(1) {
+  cues({});
+  setLook("title.maker_logo");
+  mouseEnabled = false;
+  mouseChildren = false;
+}
+
+TitleLowerGroup::TitleLowerGroup() : Clip(1) {
+  cues({1});
+  place<LocalizedLabel>("tap_label", 1, 1, At{240, -150}, std::string("title.tap_to_start"));
+  place<TitleLogos>("logos", 1, 1, At{240, -80});
+  place<MakerLogo>("maker", 1, 1, At{240, -30});
+  place<VersionLabel>("ver", 1, 1, At{470, -12});
+}
+
+void TitleLowerGroup::cue(int frame) {
+  if (frame == 1) letterboxShift(*this, gameRoot(*this), ScreenEdge::Bottom);
+}
+
+}  // namespace velk

@@ -1,0 +1,114 @@
+// The round engine's part of the root's state: slots, levels and maxima, the
+// hero status, the recorded rest positions of the world and the panel bar,
+// the score constants, and the operations the round engine gives the root
+// (round reset, status and hearts, level-up effects, score, end-of-round
+// footer state, retry).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace velk {
+
+class Clip;
+class GameRoot;
+class OrderUpload;
+
+// An element level: a whole number, or "MAX" after the round's final check.
+struct Level {
+  int n = 1;
+  bool max = false;
+
+  static Level Max() { return {0, true}; }
+  bool operator==(const Level&) const = default;
+  bool operator==(int v) const { return !max && n == v; }
+  std::string text() const { return max ? "MAX" : std::to_string(n); }
+  // A level marker: +1, except on "MAX".
+  void raise(int by = 1) {
+    if (!max) n += by;
+  }
+  // At or above a maximum ("MAX" always is).
+  bool reaches(int maximum) const { return max || n >= maximum; }
+};
+
+struct RoundState {
+  // Slot k, element k and level k share the index (1..8; the secret stage uses 1..5).
+  int& ppp(int k) { return ppp_[k]; }       // 1 while slot k is unplaced
+  Level& m(int k) { return m_[k]; }         // level of element k
+  int& mmax(int k) { return mmax_[k]; }     // maximum of element k
+  int ppp(int k) const { return ppp_[k]; }
+  const Level& m(int k) const { return m_[k]; }
+  int mmax(int k) const { return mmax_[k]; }
+  unsigned panel_zumi_i = 0;  // panels placed so far
+  std::string d_name;         // the slot tapped last
+  bool yazirushi_on = false;  // the start arrow is showing
+  int how_to_on = 0;          // 1 while the how-to overlay is open (the footer's panel sets it)
+
+  // Hero status.
+  Level lvl_i;
+  int kougeki_i = 1, bougyo_i = 1, coin_i = 0;
+  int heart_full = 3, heart = 3;
+  int item_key = 0, item_bomb = 0, item_last = 0;
+
+  // Rest positions of the world `all` and the panel bar `panel`.
+  double all_x = 0, panel_x = 0;
+
+  // --- score ------------------------------------------------------------------
+  static constexpr unsigned scoreNewOrder = 30;
+  static constexpr unsigned scoreSpentOrder = 10;
+  static constexpr unsigned scoreNewOrder_himitsu = 20;
+  static constexpr unsigned scoreSpentOrder_himitsu = 5;
+  static constexpr unsigned scoreCong = 1000;
+  static constexpr unsigned scoreCong_himitsu = 2000;
+  static constexpr unsigned scoreNewGacha = 10;
+  static constexpr unsigned scoreSpentGacha = 5;
+  static constexpr unsigned scoreCong_gacha = 100000000;
+
+  // --- operations -------------------------------------------------------------
+  // Round reset, run first by the normal and the secret stage set-ups.
+  void shoki_settei_F();
+  // Adds delta to the status field kind + "_i" ("lvl", "kougeki", "bougyo",
+  // "coin") and shows it in the status panel's kind + "_txt"; a delta of 0
+  // only refreshes the text. A "MAX" hero level stays "MAX".
+  void st_set_F(const std::string& kind, int delta);
+  // Refreshes all four status texts.
+  void st_set_F();
+  // Normal stage: hearts 1..6 to "no", 1..heart_full to "off", 1..heart to "on".
+  void heart_set_F();
+  // Secret stage: the world's status clip, hearts 1..heart_full "off", 1..heart "on".
+  void heart_set_himitsu_F();
+  // Secret stage: heart number `heart` goes "off", heart -= n, "damage".
+  // Nothing with no heart left.
+  void damage_F(int n);
+  // The secret hero's flash: its `ppp` to "shiro" or "aka"; back to "stay".
+  void y_damage_on_F(const std::string& colour);
+  void y_damage_off_F();
+  // A level-up (or bear) effect on top of everything at root coordinates.
+  void dupli(double x, double y, const std::string& name);
+  void dupli_bear(double x, double y, const std::string& name);
+  // Adds to the total score, stores it, shows it and sends it to the leaderboard.
+  void score_mugen_F(long long points);
+  // The footer's end-of-round state.
+  void omake_on_F();
+  // The retry (the RetryButton's tap while "on" or "tenmetsu").
+  void retry_F();
+
+  // --- where the round hands over to parts built elsewhere ------------------
+  // The order upload (ReqUploadOrder with ResUploadOrder); a do-nothing
+  // stand-in until the order upload exists. Not owned.
+  OrderUpload* orderUpload = nullptr;
+  // The world `all` of a stage ("tsuujou" or "himitsu"); unset, the root keeps
+  // its placeholder. Tests put their fixture world here.
+  std::function<std::unique_ptr<Clip>(const std::string& mode)> makeWorld;
+
+  std::array<int, 9> ppp_{};
+  std::array<Level, 9> m_{};
+  std::array<int, 9> mmax_{};
+
+ private:
+  GameRoot& self();
+};
+
+}  // namespace velk
