@@ -9,6 +9,8 @@
 #include "app/stage_view.h"
 #include "core/curtain.h"
 #include "core/game_root.h"
+#include "round/round_driver.h"
+#include "round/world.h"
 #include "runtime/audio.h"
 #include "runtime/stage.h"
 
@@ -95,6 +97,43 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
     stalled = "the title button takes no tap";
   else if (!until([&] { return root.game_joutai == "tsuujou" && curtainOpen() && !root.playing(); }))
     stalled = "the normal stage never came (root at frame " + std::to_string(root.currentFrame()) + ")";
+  else if (o.stage == "secret") {
+    // As the mode switch does: the curtain's stage switch from the normal stage.
+    root.at("maku").gotoAndPlay("on");
+    stage.drain();
+    if (!until([&] { return root.game_joutai == "himitsu" && curtainOpen() && !root.playing(); }))
+      stalled = "the secret stage never came (root at frame " + std::to_string(root.currentFrame()) + ")";
+  }
+
+  // The round: each slot is tapped through its own button once it takes a
+  // tap, then the round runs to its ending board.
+  bool playable = stalled.empty() && dynamic_cast<World*>(root.find("all")) != nullptr;
+  uint64_t roundStart = stage.tickCount();
+  if (playable) {
+    StallWatch watch;
+    auto runUntil = [&](const std::function<bool()>& done, const std::string& what) {
+      for (;;) {
+        if (done()) return true;
+        if (!stage.diagnostics().errors().empty()) {
+          stalled = what + ": " + roundSituation(stage);
+          return false;
+        }
+        tick();
+        if (auto report = watch.observe(stage)) {
+          stalled = what + ": " + *report;
+          return false;
+        }
+      }
+    };
+    for (int k : slotsOf(order)) {
+      if (!runUntil([&] { return slotTappable(stage, k); }, "waiting to place p" + std::to_string(k))) break;
+      if (!tapSlot(stage, k)) {
+        stalled = "p" + std::to_string(k) + " takes no tap";
+        break;
+      }
+    }
+    if (stalled.empty()) runUntil([&] { return roundEnded(root); }, "waiting for the ending");
+  }
   uint64_t extra = 0;
   for (auto& [t, f] : o.pngAt) extra = std::max(extra, t);
   while (stage.tickCount() < extra) tick();
@@ -102,8 +141,16 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
 
   Round r;
   if (pngFailed) r.status = kOutputFailed;
-  r.report = {{"stage", o.stage}, {"order", order}, {"seed", o.seed}, {"ticks", stage.tickCount()},
-              {"result", "loaded"}, {"mode", root.mode_i}};
+  if (playable) {
+    r.report = roundFields(stage, stage.tickCount() - roundStart);
+    r.report["order"] = order;
+    r.report["result"] = stalled.empty() ? "ended" : "stalled";
+  } else {
+    // A stage whose world cannot play a round yet: it loads and shows.
+    r.report = {{"order", order}, {"ticks", stage.tickCount()}, {"result", "no world yet"}};
+  }
+  r.report["stage"] = o.stage;
+  r.report["seed"] = o.seed;
   if (!stalled.empty()) {
     stage.diagnostics().report(DiagKind::Stall, stalled);
   }

@@ -19,6 +19,9 @@
 #include "platform/game_services.h"
 #include "platform/links.h"
 #include "platform/sharing.h"
+#include "round/falling_panel.h"
+#include "round/hero_status.h"
+#include "round/panel_bar.h"
 #include "runtime/audio.h"
 #include "runtime/stage.h"
 
@@ -68,11 +71,23 @@ GameRoot::GameRoot(GameEnv env)
   place<TitleLowerGroup>("title_shita", kTitleFrame, kTitleFrame, At{0, 800});
 
   // The stage pieces, rebuilt by every stage label (absent on the label frames).
+  // The world comes from makeWorld when it is set, else the placeholder.
   for (int rest : {kNormalFrame, kSecretFrame}) {
-    place<PlaceholderWorld>("all", rest, rest);
-    place<PlaceholderPanelBar>("panel", rest, rest, At{0, 560});
-    place<PlaceholderStartArrow>("yazirushi", rest, rest, At{240, 520});
+    std::string mode = rest == kNormalFrame ? "tsuujou" : "himitsu";
+    placeWith("all", rest, rest, At{}, [this, mode]() -> std::unique_ptr<Clip> {
+      if (makeWorld)
+        if (auto world = makeWorld(mode)) return world;
+      return std::make_unique<PlaceholderWorld>();
+    });
   }
+  // The hero status spans the normal stage's label frame too: its set-up draws it.
+  place<HeroStatusPanel>("yuusha_st", kRetryFrame, kNormalFrame);
+  place<NormalPanelBar>("panel", kNormalFrame, kNormalFrame, At{0, 560});
+  place<SecretPanelBar>("panel", kSecretFrame, kSecretFrame, At{0, 560});
+  place<NormalFallingPanel>("touka", kNormalFrame, kNormalFrame);
+  place<SecretFallingPanel>("touka", kSecretFrame, kSecretFrame);
+  place<NormalStartArrow>("yazirushi", kNormalFrame, kNormalFrame, At{240, 520});
+  place<SecretStartArrow>("yazirushi", kSecretFrame, kSecretFrame, At{240, 520});
   place<PlaceholderWorld>("all", kCoexistenceFrame, kCoexistenceFrame);
 
   // What works across stage changes spans every frame.

@@ -89,24 +89,14 @@ class GameRoot : public Clip,
   void coexistence_entry_F();
 
   // --- operations of later subsystems the stages call ---------------------
-  // Round reset (round engine).
-  void shoki_settei_F();
-  // Hero status texts and hearts (round engine).
-  void st_set_F();
-  void heart_set_F();
-  void heart_set_himitsu_F();
-  // Adds to the total score (round end).
-  void score_mugen_F(long long points);
+  // (The round reset, hero status, hearts, score and end-of-round state are
+  // the round engine's: RoundState.)
   // The share button (score panel): offered in a form, withdrawn.
   void tweet_on_F(const std::string& form);
   void tweet_off_F();
-  // The end-of-round footer state (round end).
-  void omake_on_F();
   // Opens the capsule screen (capsule draw).
   void gacha_on_F();
   void GameService_UnlockAchievement(const std::string& id);
-
-  static constexpr long long scoreCong_himitsu = 2000;
 
  protected:
   void cue(int frame) override;

@@ -52,6 +52,10 @@ struct RoundState {
   int heart_full = 3, heart = 3;
   int item_key = 0, item_bomb = 0, item_last = 0;
 
+  // What this round's order scored, kept for reports (set by the round end).
+  unsigned round_ten = 0;
+  bool round_new_order = false;
+
   // Rest positions of the world `all` and the panel bar `panel`.
   double all_x = 0, panel_x = 0;
 
@@ -62,9 +66,8 @@ struct RoundState {
   static constexpr unsigned scoreSpentOrder_himitsu = 5;
   static constexpr unsigned scoreCong = 1000;
   static constexpr unsigned scoreCong_himitsu = 2000;
-  static constexpr unsigned scoreNewGacha = 10;
-  static constexpr unsigned scoreSpentGacha = 5;
-  static constexpr unsigned scoreCong_gacha = 100000000;
+  // (The capsule draw's scoreNewGacha, scoreSpentGacha and scoreCong_gacha
+  // are the collection's, CapsuleState.)
 
   // --- operations -------------------------------------------------------------
   // Round reset, run first by the normal and the secret stage set-ups.
@@ -99,6 +102,7 @@ struct RoundState {
   // The order upload (ReqUploadOrder with ResUploadOrder); a do-nothing
   // stand-in until the order upload exists. Not owned.
   OrderUpload* orderUpload = nullptr;
+  OrderUpload& orderUploader();
   // The world `all` of a stage ("tsuujou" or "himitsu"); unset, the root keeps
   // its placeholder. Tests put their fixture world here.
   std::function<std::unique_ptr<Clip>(const std::string& mode)> makeWorld;

@@ -173,7 +173,8 @@ TEST_F(Stages, FromTheCoexistenceStageTheModeSwitchLeadsToTheNormalStage) {
   EXPECT_EQ(r.mode_i, "kyouzon");
   EXPECT_EQ(r.game_joutai, "kyouzon");
   EXPECT_EQ(r.now_bgm, "congratulation");
-  EXPECT_EQ(clip("footer.retry")->currentLabel(), "on");
+  // The retry button is sent "on", then the end-of-round state makes it blink.
+  EXPECT_EQ(clip("footer.retry")->currentLabel(), "tenmetsu");
   EXPECT_EQ(clip("panel"), nullptr);
   EXPECT_NE(clip("all"), nullptr);
   EXPECT_EQ(stage->frameRate(), 17);
@@ -225,8 +226,14 @@ TEST_F(Stages, TheCurtainStopsTheRegisteredClipsBeforeTheStageChanges) {
   launch();
   startNormal();
   auto& r = root();
-  ASSERT_EQ(r.mc_array.size(), 2u);  // the world and the panel bar
+  auto registered = [&](Clip* c) {
+    for (auto& h : r.mc_array)
+      if (h.get() == c) return true;
+    return false;
+  };
   Clip* world = clip("all");
+  ASSERT_TRUE(registered(world));
+  ASSERT_TRUE(registered(clip("panel")));
   world->play();
   Clip* icon = clip("coin_all.gacha");  // not registered
   icon->gotoAndPlay("on");
@@ -235,7 +242,7 @@ TEST_F(Stages, TheCurtainStopsTheRegisteredClipsBeforeTheStageChanges) {
   EXPECT_FALSE(world->playing());
   EXPECT_TRUE(icon->playing());
   ASSERT_TRUE(runCurtain());
-  EXPECT_EQ(r.mc_array.size(), 2u) << "the new round's world and panel bar";
+  EXPECT_TRUE(registered(clip("all")) && registered(clip("panel"))) << "the new round's world and panel bar";
 
   curtain().gotoAndPlay("on");
   ASSERT_TRUE(runUntilFrame("maku", 17));

@@ -1,0 +1,35 @@
+#include "round/falling_panel.h"
+
+#include <vector>
+
+#include "core/game_root.h"
+#include "core/letterbox.h"
+#include "round/round_util.h"
+
+namespace velk {
+
+FallingPanel::FallingPanel(int slots) : Clip(2 + slots * kSegment), slots_(slots) {
+  setLook(slots == 8 ? "touka.tsuujou" : "touka.himitsu");
+  label("stay", 2);
+  std::vector<int> frames{1};
+  for (int k = 1; k <= slots; ++k) {
+    label(slotName(k), segmentStart(k));
+    frames.push_back(segmentEnd(k));
+  }
+  cues(frames);
+}
+
+void FallingPanel::cue(int frame) {
+  auto& r = gameRoot(*this);
+  if (frame == 1) {
+    letterboxShift(*this, r, ScreenEdge::Bottom);
+    gotoAndStop("stay");
+    return;
+  }
+  if (frame < 3 || (frame - 2) % kSegment != 0) return;
+  // The end of a segment: the orb lands.
+  r.at(r.mode_i == "tsuujou" ? "all.boss.velk" : "all.velk").gotoAndStop("on");
+  gotoAndStop("stay");
+}
+
+}  // namespace velk
