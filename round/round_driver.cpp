@@ -107,6 +107,8 @@ std::optional<std::string> stallReport(Stage& stage) {
   if (roundEnded(*r) || anySlotTappable(stage, *r) || stage.queuedCues() > 0) return std::nullopt;
   bool moving = false;
   forRoundClips(*r, [&](Clip& c) { moving = moving || (c.playing() && c.totalFrames() > 1); });
+  for (const char* part : {"all", "panel", "touka", "maku", "coin_get_panel"})
+    if (Clip* c = r->find(part)) moving = moving || stage.hooksUnder(*c);
   if (moving) return std::nullopt;
   return "the round stalls: nothing plays and no slot can be tapped; " + roundSituation(stage);
 }

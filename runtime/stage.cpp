@@ -195,6 +195,19 @@ void Stage::clearTimer(int id) {
   std::erase_if(timers_, [id](auto& t) { return t.id == id; });
 }
 
+bool Stage::hooksUnder(const Clip& c) const {
+  auto under = [&c](const Clip* k) {
+    for (; k; k = k->parent_)
+      if (k == &c) return true;
+    return false;
+  };
+  for (auto& e : enterFrames_)
+    if (under(e.owner)) return true;
+  for (auto& t : timers_)
+    if (under(t.owner)) return true;
+  return false;
+}
+
 void Stage::runTimers() {
   double now = clock_->nowMs();
   for (;;) {

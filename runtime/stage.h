@@ -104,6 +104,9 @@ class Stage {
   // A timer keyed by its owner clip; fires on the stage clock, at tick start.
   int setTimer(Clip& owner, double delayMs, bool repeat, std::function<void()> fn);
   void clearTimer(int id);
+  // Whether a per-frame callback or a timer is owned by this clip or one of
+  // its descendants (something may still move there without a timeline).
+  bool hooksUnder(const Clip& c) const;
 
   // --- effects on top of the root -----------------------------------------
   Clip& addEffect(std::unique_ptr<Clip> effect);

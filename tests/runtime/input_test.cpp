@@ -130,6 +130,24 @@ TEST_F(Input, HandlersCallbacksTimersAndListenersEndWithTheirClip) {
   EXPECT_EQ(taps, 0);
 }
 
+TEST_F(Input, HooksUnderASubtreeAreFound) {
+  auto& r = root({.frames = 1, .cueFrames = {}});
+  Clip& a = r.addChild(std::make_unique<Clip>(1), "a");
+  Clip& b = r.addChild(std::make_unique<Clip>(1), "b");
+  Clip& deep = a.addChild(std::make_unique<Clip>(1), "deep");
+  EXPECT_FALSE(stage.hooksUnder(r));
+  deep.onEnterFrame([] {});
+  EXPECT_TRUE(stage.hooksUnder(a));
+  EXPECT_TRUE(stage.hooksUnder(r));
+  EXPECT_FALSE(stage.hooksUnder(b));
+  deep.clearEnterFrame();
+  int id = stage.setTimer(b, 100, false, [] {});
+  EXPECT_TRUE(stage.hooksUnder(b));
+  EXPECT_FALSE(stage.hooksUnder(a));
+  stage.clearTimer(id);
+  EXPECT_FALSE(stage.hooksUnder(r));
+}
+
 TEST_F(Input, AReRegisteredPerFrameCallbackReplacesTheOld) {
   auto& r = root({.frames = 1, .cueFrames = {}});
   std::vector<std::string> calls;
