@@ -1,0 +1,499 @@
+#include "server/service.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+#include "online/protocol.h"
+#include "server/form.h"
+#include "server/game_state.h"
+
+namespace velk::server {
+
+namespace p = velk::protocol;
+
+namespace {
+
+constexpr std::pair<Endpoint, std::string_view> kEndpoints[] = {
+    {Endpoint::kSignUp, p::kSignUp},
+    {Endpoint::kStatusCheck, p::kStatusCheck},
+    {Endpoint::kUploadGameData, p::kUploadGameData},
+    {Endpoint::kDownloadGameData, p::kDownloadGameData},
+    {Endpoint::kUploadOrder, p::kUploadOrder},
+    {Endpoint::kGetOrderCount, p::kGetOrderCount},
+    {Endpoint::kDownloadOrder, p::kDownloadOrder},
+    {Endpoint::kDlComplete, p::kDlComplete},
+};
+
+Answer answer(int code, std::string_view message) {
+  Answer a;
+  a.json = nlohmann::json::object();
+  a.json[std::string(p::kResultCode)] = code;
+  a.json[std::string(p::kMessage)] = std::string(message);
+  return a;
+}
+
+Answer fail(int code) { return answer(code, messageFor(code)); }
+Answer ok() { return answer(p::kResultOk, ""); }
+
+bool isForm(std::string_view content_type) {
+  constexpr std::string_view kForm = "application/x-www-form-urlencoded";
+  if (content_type.size() < kForm.size()) return false;
+  for (size_t i = 0; i < kForm.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(content_type[i])) != kForm[i]) return false;
+  return content_type.size() == kForm.size() || content_type[kForm.size()] == ';';
+}
+
+// A code or password as the player typed it: anything short and printable is
+// looked at (and is simply wrong if it is no code); longer or binary input is
+// no request of the game.
+bool isTypedSecret(const std::string& s) { return !s.empty() && s.size() <= 64 && isUtf8WithoutControls(s); }
+
+class HashSlot {
+ public:
+  explicit HashSlot(std::counting_semaphore<1024>& s) : s_(s) { s_.acquire(); }
+  ~HashSlot() { s_.release(); }
+
+ private:
+  std::counting_semaphore<1024>& s_;
+};
+
+}  // namespace
+
+std::optional<Endpoint> endpointNamed(std::string_view name) {
+  for (auto [e, n] : kEndpoints)
+    if (n == name) return e;
+  return std::nullopt;
+}
+
+std::string_view nameOf(Endpoint e) {
+  for (auto [k, n] : kEndpoints)
+    if (k == e) return n;
+  return "?";
+}
+
+bool isTransferEndpoint(Endpoint e) {
+  switch (e) {
+    case Endpoint::kUploadGameData:
+    case Endpoint::kDownloadGameData:
+    case Endpoint::kGetOrderCount:
+    case Endpoint::kDownloadOrder:
+    case Endpoint::kDlComplete:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string_view messageFor(int code) {
+  switch (code) {
+    case p::kResultOk:
+      return "";
+    case p::kResultBadRequest:
+      return "リクエストを読み取れませんでした。\nアプリを最新の状態にして再度お試しください。";
+    case p::kResultUnknownUser:
+      return "ユーザー情報が見つかりませんでした。\nアプリを再起動してお試しください。";
+    case p::kResultWrongTransfer:
+      return "引き継ぎコードまたはパスワードが\n正しくありません。";
+    case p::kResultTransferExpired:
+      return "この引き継ぎコードは有効期限が切れているか、\nすでに使用されています。";
+    case p::kResultTransferLocked:
+      return "パスワードを続けて間違えたため、\nこの引き継ぎコードは1時間ご利用いただけません。";
+    case p::kResultTooManyRequests:
+      return "アクセスが集中しています。\nしばらく時間をおいて再度お試しください。";
+    default:
+      return "サーバーでエラーが発生しました。\nしばらく時間をおいて再度お試しください。";
+  }
+}
+
+int Answer::code() const { return json.value(std::string(p::kResultCode), 0); }
+
+std::string Answer::text() const { return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
+struct Service::Transfer {
+  std::string usr_id;
+  std::string gamedata;
+  int64_t order_count = 0;
+  bool retired = false;
+  std::optional<std::string> completed_by;
+};
+
+Service::Service(Database& db, ServiceOptions options)
+    : db_(db),
+      options_(std::move(options)),
+      limiter_(options_.transfer_burst, options_.transfer_per_second),
+      hashes_(std::clamp(options_.parallel_hashes, 1, 1024)),
+      maintenance_(options_.maintenance_message) {}
+
+int64_t Service::now() const {
+  if (options_.now_ms) return options_.now_ms();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+void Service::setMaintenance(std::optional<std::string> message) {
+  std::lock_guard lock(maintenance_mutex_);
+  maintenance_ = std::move(message);
+}
+
+Answer Service::handle(Endpoint e, std::string_view content_type, std::string_view body,
+                       const std::string& address) {
+  {
+    std::lock_guard lock(maintenance_mutex_);
+    if (maintenance_) return answer(p::kResultMaintenance, *maintenance_);
+  }
+  if (isTransferEndpoint(e) && !limiter_.allow(address, now())) return fail(p::kResultTooManyRequests);
+  if (!isForm(content_type)) return fail(p::kResultBadRequest);
+  auto parsed = parseForm(body);
+  if (!parsed) return fail(p::kResultBadRequest);
+  FieldSet f;
+  if (!f.assign(std::move(*parsed))) return fail(p::kResultBadRequest);
+  auto api = f.take(p::kApi);
+  auto version = f.take(p::kVersion);
+  if (!api || *api != p::kApiName || !version || !isVersion(*version)) return fail(p::kResultBadRequest);
+
+  switch (e) {
+    case Endpoint::kSignUp:
+      return signUp(f);
+    case Endpoint::kStatusCheck:
+      return statusCheck(f);
+    case Endpoint::kUploadGameData:
+      return uploadGameData(f);
+    case Endpoint::kDownloadGameData:
+      return downloadGameData(f);
+    case Endpoint::kUploadOrder:
+      return uploadOrder(f);
+    case Endpoint::kGetOrderCount:
+      return getOrderCount(f);
+    case Endpoint::kDownloadOrder:
+      return downloadOrder(f);
+    case Endpoint::kDlComplete:
+      return dlComplete(f);
+  }
+  return fail(p::kResultBadRequest);
+}
+
+std::optional<bool> Service::userExists(const std::string& usr_id) {
+  bool found = false;
+  bool ok = db_.run([&](Tx& tx) {
+    found = !tx.exec("SELECT 1 FROM users WHERE usr_id = ?1", {usr_id}).rows.empty();
+  });
+  if (!ok) return std::nullopt;
+  return found;
+}
+
+Answer Service::signUp(FieldSet& f) {
+  auto lang = f.take(p::kLang);
+  if (!lang || !isLang(*lang) || !f.allTaken()) return fail(p::kResultBadRequest);
+  const int64_t t = now();
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    std::string id = newUserId();
+    int64_t inserted = 0;
+    bool stored = db_.run([&](Tx& tx) {
+      inserted = tx.exec("INSERT INTO users (usr_id, created_at) VALUES (?1, ?2) ON CONFLICT DO NOTHING",
+                         {id, t})
+                     .changes;
+    });
+    if (!stored) return fail(p::kResultServerError);
+    if (inserted == 1) {
+      Answer a = ok();
+      a.json[std::string(p::kUsrId)] = id;
+      return a;
+    }
+  }
+  return fail(p::kResultServerError);
+}
+
+Answer Service::statusCheck(FieldSet& f) {
+  auto usr = f.take(p::kUsrId);
+  if (!usr || !isUserId(*usr) || !f.allTaken()) return fail(p::kResultBadRequest);
+  auto exists = userExists(*usr);
+  if (!exists) return fail(p::kResultServerError);
+  if (!*exists) return fail(p::kResultUnknownUser);
+  Answer a = ok();
+  a.json[std::string(p::kUsrId)] = *usr;
+  return a;
+}
+
+Answer Service::uploadOrder(FieldSet& f) {
+  auto usr = f.take(p::kUsrId);
+  auto lang = f.take(p::kLang);
+  if (!usr || !isUserId(*usr) || !lang || !isLang(*lang)) return fail(p::kResultBadRequest);
+  std::vector<std::string> orders;
+  for (auto& field : f.rest()) {
+    const std::string& n = field.name;
+    const size_t open = p::kOrderFieldOpen.size(), close = p::kOrderFieldClose.size();
+    if (n.size() <= open + close || n.compare(0, open, p::kOrderFieldOpen) != 0 ||
+        n.compare(n.size() - close, close, p::kOrderFieldClose) != 0)
+      return fail(p::kResultBadRequest);
+    if (n.compare(open, n.size() - open - close, field.value) != 0 || !isOrderString(field.value))
+      return fail(p::kResultBadRequest);
+    orders.push_back(field.value);
+  }
+  f.takeAll();
+  if (orders.empty()) return fail(p::kResultBadRequest);
+  // One lock order for every writer: no two uploads wait for each other.
+  std::sort(orders.begin(), orders.end());
+
+  const int64_t t = now();
+  bool known = false;
+  bool stored;
+  if (db_.dialect() == Dialect::kPostgres) {
+    // One statement, one round trip.
+    std::string array = "{";
+    for (size_t i = 0; i < orders.size(); ++i) array += (i ? "," : "") + orders[i];
+    array += "}";
+    stored = db_.run([&](Tx& tx) {
+      auto r = tx.exec(
+          "WITH u AS (SELECT usr_id FROM users WHERE usr_id = ?1),"
+          " ins AS (INSERT INTO player_orders (usr_id, order_str, found_at)"
+          "   SELECT u.usr_id, o, ?3 FROM u, unnest(?2::text[]) AS o ORDER BY o"
+          "   ON CONFLICT DO NOTHING RETURNING order_str),"
+          " cnt AS (INSERT INTO order_counts (order_str, players)"
+          "   SELECT order_str, 1 FROM ins ORDER BY order_str"
+          "   ON CONFLICT (order_str) DO UPDATE SET players = order_counts.players + 1)"
+          " SELECT count(*) FROM u",
+          {*usr, array, t});
+      known = !r.rows.empty() && r.rows[0].integer(0) == 1;
+    });
+  } else {
+    stored = db_.transact([&](Tx& tx) {
+      known = !tx.exec("SELECT 1 FROM users WHERE usr_id = ?1", {*usr}).rows.empty();
+      if (!known) return Commit::kRollback;
+      for (const auto& o : orders) {
+        auto ins = tx.exec(
+            "INSERT INTO player_orders (usr_id, order_str, found_at) VALUES (?1, ?2, ?3)"
+            " ON CONFLICT DO NOTHING",
+            {*usr, o, t});
+        if (ins.changes == 1)
+          tx.exec(
+              "INSERT INTO order_counts (order_str, players) VALUES (?1, 1)"
+              " ON CONFLICT (order_str) DO UPDATE SET players = order_counts.players + 1",
+              {o});
+      }
+      return Commit::kCommit;
+    });
+  }
+  if (!stored) return fail(p::kResultServerError);
+  if (!known) return fail(p::kResultUnknownUser);
+  return ok();
+}
+
+Answer Service::uploadGameData(FieldSet& f) {
+  auto usr = f.take(p::kUsrId);
+  if (!usr || !isUserId(*usr)) return fail(p::kResultBadRequest);
+  auto state = readGameState(f);
+  if (!state || !f.allTaken()) return fail(p::kResultBadRequest);
+  auto exists = userExists(*usr);
+  if (!exists) return fail(p::kResultServerError);
+  if (!*exists) return fail(p::kResultUnknownUser);
+
+  const std::string pass = newTransferPass();
+  std::string hash;
+  {
+    HashSlot slot(hashes_);
+    hash = hashPassword(pass, options_.hash_cost);
+  }
+  if (hash.empty()) return fail(p::kResultServerError);
+  const std::string gamedata = state->dump();
+  const int64_t t = now();
+
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const std::string code = newTransferCode();
+    bool taken = false;
+    bool stored = db_.transact([&](Tx& tx) {
+      taken = false;
+      // A new code replaces the player's codes still open.
+      tx.exec("UPDATE transfers SET retired_at = ?2 WHERE usr_id = ?1 AND retired_at IS NULL", {*usr, t});
+      tx.exec(
+          "DELETE FROM transfer_orders WHERE code IN"
+          " (SELECT code FROM transfers WHERE usr_id = ?1 AND retired_at IS NOT NULL)",
+          {*usr});
+      auto ins = tx.exec(
+          "INSERT INTO transfers (code, pass_hash, usr_id, gamedata, order_count, created_at, expires_at)"
+          " VALUES (?1, ?2, ?3, ?4, 0, ?5, ?6) ON CONFLICT DO NOTHING",
+          {code, hash, *usr, gamedata, t, t + options_.transfer_lifetime_ms});
+      if (ins.changes != 1) {
+        taken = true;
+        return Commit::kRollback;
+      }
+      auto copied = tx.exec(
+          "INSERT INTO transfer_orders (code, idx, order_str)"
+          " SELECT ?1, row_number() OVER (ORDER BY found_at, order_str) - 1, order_str"
+          " FROM player_orders WHERE usr_id = ?2",
+          {code, *usr});
+      tx.exec("UPDATE transfers SET order_count = ?2 WHERE code = ?1", {code, copied.changes});
+      return Commit::kCommit;
+    });
+    if (!stored) return fail(p::kResultServerError);
+    if (taken) continue;
+    Answer a = ok();
+    a.json[std::string(p::kRelationCode)] = code;
+    a.json[std::string(p::kRelationPass)] = pass;
+    return a;
+  }
+  return fail(p::kResultServerError);
+}
+
+int Service::openTransfer(const std::string& code, const std::string& pass, Transfer* out) {
+  std::optional<Row> row;
+  bool ok = db_.run([&](Tx& tx) {
+    auto r = tx.exec(
+        "SELECT pass_hash, usr_id, gamedata, order_count, expires_at, failures, locked_until,"
+        " retired_at, completed_by FROM transfers WHERE code = ?1",
+        {code});
+    if (!r.rows.empty()) row = std::move(r.rows[0]);
+  });
+  if (!ok) return p::kResultServerError;
+  if (!row) return p::kResultWrongTransfer;
+  const int64_t t = now();
+  if (row->integer(6) > t) return p::kResultTransferLocked;
+
+  bool right;
+  {
+    HashSlot slot(hashes_);
+    right = verifyPassword(row->text(0), pass);
+  }
+  if (!right) {
+    int64_t locked_until = 0;
+    ok = db_.run([&](Tx& tx) {
+      auto r = tx.exec(
+          "UPDATE transfers SET"
+          " locked_until = CASE WHEN failures + 1 >= ?2 THEN ?3 ELSE locked_until END,"
+          " failures = CASE WHEN failures + 1 >= ?2 THEN 0 ELSE failures + 1 END"
+          " WHERE code = ?1 RETURNING locked_until",
+          {code, static_cast<int64_t>(options_.wrong_passwords_to_lock), t + options_.lock_ms});
+      if (!r.rows.empty()) locked_until = r.rows[0].integer(0);
+    });
+    if (!ok) return p::kResultServerError;
+    return locked_until > t ? p::kResultTransferLocked : p::kResultWrongTransfer;
+  }
+  if (row->integer(5) > 0) {
+    if (!db_.run([&](Tx& tx) { tx.exec("UPDATE transfers SET failures = 0 WHERE code = ?1", {code}); }))
+      return p::kResultServerError;
+  }
+  out->usr_id = row->text(1);
+  out->gamedata = row->text(2);
+  out->order_count = row->integer(3);
+  out->retired = !row->isNull(7);
+  if (!row->isNull(8)) out->completed_by = row->text(8);
+  if (out->retired || row->integer(4) <= t) return p::kResultTransferExpired;
+  return 0;
+}
+
+namespace {
+// Takes the code and password; false if either is missing or no typing.
+bool takeSecrets(FieldSet& f, std::string* code, std::string* pass) {
+  auto c = f.take(p::kRelationCode);
+  auto s = f.take(p::kRelationPass);
+  if (!c || !s || !isTypedSecret(*c) || !isTypedSecret(*s)) return false;
+  *code = std::move(*c);
+  *pass = std::move(*s);
+  return true;
+}
+}  // namespace
+
+Answer Service::downloadGameData(FieldSet& f) {
+  std::string code, pass;
+  bool secrets = takeSecrets(f, &code, &pass);
+  auto lang = f.take(p::kLang);
+  if (!secrets || !lang || !isLang(*lang) || !f.allTaken()) return fail(p::kResultBadRequest);
+  Transfer tr;
+  if (int rc = openTransfer(code, pass, &tr)) return fail(rc);
+  auto state = nlohmann::json::parse(tr.gamedata, nullptr, false);
+  if (!state.is_object()) return fail(p::kResultServerError);
+  Answer a = ok();
+  for (auto& [k, v] : state.items()) a.json[k] = v;
+  return a;
+}
+
+Answer Service::getOrderCount(FieldSet& f) {
+  std::string code, pass;
+  if (!takeSecrets(f, &code, &pass) || !f.allTaken()) return fail(p::kResultBadRequest);
+  Transfer tr;
+  if (int rc = openTransfer(code, pass, &tr)) return fail(rc);
+  Answer a = ok();
+  a.json[std::string(p::kOrderCount)] = tr.order_count;
+  return a;
+}
+
+Answer Service::downloadOrder(FieldSet& f) {
+  std::string code, pass;
+  bool secrets = takeSecrets(f, &code, &pass);
+  auto start_text = f.take(p::kOrderStart);
+  auto end_text = f.take(p::kOrderEnd);
+  auto lang = f.take(p::kLang);
+  if (!secrets || !start_text || !end_text || !lang || !isLang(*lang) || !f.allTaken())
+    return fail(p::kResultBadRequest);
+  auto start = parseCount(*start_text, 1000000000);
+  auto end = parseCount(*end_text, 1000000000);
+  if (!start || !end || *end < *start || *end - *start > static_cast<uint64_t>(p::kOrderPageSize))
+    return fail(p::kResultBadRequest);
+  Transfer tr;
+  if (int rc = openTransfer(code, pass, &tr)) return fail(rc);
+  nlohmann::json orders = nlohmann::json::array();
+  bool ok_read = db_.run([&](Tx& tx) {
+    auto r = tx.exec(
+        "SELECT order_str FROM transfer_orders WHERE code = ?1 AND idx >= ?2 AND idx < ?3 ORDER BY idx",
+        {code, static_cast<int64_t>(*start), static_cast<int64_t>(*end)});
+    for (auto& row : r.rows) orders.push_back(row.text(0));
+  });
+  if (!ok_read) return fail(p::kResultServerError);
+  Answer a = ok();
+  a.json[std::string(p::kOrderCount)] = orders.size();
+  a.json[std::string(p::kOrder)] = std::move(orders);
+  return a;
+}
+
+Answer Service::dlComplete(FieldSet& f) {
+  auto usr = f.take(p::kUsrId);
+  std::string code, pass;
+  bool secrets = takeSecrets(f, &code, &pass);
+  auto lang = f.take(p::kLang);
+  if (!usr || !isUserId(*usr) || !secrets || !lang || !isLang(*lang) || !f.allTaken())
+    return fail(p::kResultBadRequest);
+  Transfer tr;
+  int rc = openTransfer(code, pass, &tr);
+  // A repeated completion (its first answer was lost) is answered again.
+  if (rc == p::kResultTransferExpired && tr.completed_by == *usr) return ok();
+  if (rc) return fail(rc);
+  auto exists = userExists(*usr);
+  if (!exists) return fail(p::kResultServerError);
+  if (!*exists) return fail(p::kResultUnknownUser);
+
+  const int64_t t = now();
+  bool raced = false;
+  bool stored = db_.transact([&](Tx& tx) {
+    raced = false;
+    auto retire = tx.exec(
+        "UPDATE transfers SET retired_at = ?2, completed_by = ?3, gamedata = '{}'"
+        " WHERE code = ?1 AND retired_at IS NULL",
+        {code, t, *usr});
+    if (retire.changes != 1) {
+      raced = true;
+      return Commit::kRollback;
+    }
+    if (tr.usr_id != *usr) {
+      // Orders both accounts found lose the old account's count.
+      tx.exec(
+          "UPDATE order_counts SET players = players - 1 WHERE order_str IN"
+          " (SELECT a.order_str FROM player_orders a JOIN player_orders b ON a.order_str = b.order_str"
+          "  WHERE a.usr_id = ?1 AND b.usr_id = ?2)",
+          {tr.usr_id, *usr});
+      tx.exec(
+          "INSERT INTO player_orders (usr_id, order_str, found_at)"
+          " SELECT ?2, order_str, found_at FROM player_orders WHERE usr_id = ?1"
+          " ON CONFLICT DO NOTHING",
+          {tr.usr_id, *usr});
+      tx.exec("DELETE FROM player_orders WHERE usr_id = ?1", {tr.usr_id});
+    }
+    tx.exec("DELETE FROM transfer_orders WHERE code = ?1", {code});
+    return Commit::kCommit;
+  });
+  if (!stored) return fail(p::kResultServerError);
+  if (raced) return fail(p::kResultTransferExpired);
+  return ok();
+}
+
+}  // namespace velk::server

@@ -1,0 +1,99 @@
+// The game server's endpoints without the HTTP around them: a request body in,
+// one JSON answer out. Every answer carries `result_code` and `message`; a
+// request that fails stores nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <semaphore>
+#include <string>
+#include <string_view>
+
+#include "server/database.h"
+#include "server/rate_limit.h"
+#include "server/secrets.h"
+
+namespace velk::server {
+
+enum class Endpoint {
+  kSignUp,
+  kStatusCheck,
+  kUploadGameData,
+  kDownloadGameData,
+  kUploadOrder,
+  kGetOrderCount,
+  kDownloadOrder,
+  kDlComplete,
+};
+
+std::optional<Endpoint> endpointNamed(std::string_view name);
+std::string_view nameOf(Endpoint e);
+// The endpoints of the data transfer, which the per-address limit guards.
+bool isTransferEndpoint(Endpoint e);
+
+inline constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
+
+struct ServiceOptions {
+  // Milliseconds since the epoch; the system clock when empty.
+  std::function<int64_t()> now_ms;
+  HashCost hash_cost = HashCost::interactive();
+  int64_t transfer_lifetime_ms = 30 * kDayMs;
+  int wrong_passwords_to_lock = 5;
+  int64_t lock_ms = 60LL * 60 * 1000;
+  // Per address, over all transfer endpoints together. A restore of the
+  // largest order list takes about 45 requests.
+  double transfer_burst = 60;
+  double transfer_per_second = 0.5;
+  // While set, every request is answered 999 with this message.
+  std::optional<std::string> maintenance_message;
+  // Argon2id hashes computed at once (each takes its memory cost).
+  int parallel_hashes = 4;
+};
+
+struct Answer {
+  nlohmann::json json;
+  int code() const;
+  std::string text() const;
+};
+
+class Service {
+ public:
+  Service(Database& db, ServiceOptions options);
+
+  Answer handle(Endpoint e, std::string_view content_type, std::string_view body,
+                const std::string& address);
+
+  void setMaintenance(std::optional<std::string> message);
+  int64_t now() const;
+
+ private:
+  struct Transfer;
+  Answer signUp(class FieldSet& f);
+  Answer statusCheck(FieldSet& f);
+  Answer uploadOrder(FieldSet& f);
+  Answer uploadGameData(FieldSet& f);
+  Answer downloadGameData(FieldSet& f);
+  Answer getOrderCount(FieldSet& f);
+  Answer downloadOrder(FieldSet& f);
+  Answer dlComplete(FieldSet& f);
+
+  // 0 when the code and password open a live transfer (filled into `out`),
+  // else the result code to answer with.
+  int openTransfer(const std::string& code, const std::string& pass, Transfer* out);
+  std::optional<bool> userExists(const std::string& usr_id);
+
+  Database& db_;
+  ServiceOptions options_;
+  RateLimiter limiter_;
+  std::counting_semaphore<1024> hashes_;
+  std::mutex maintenance_mutex_;
+  std::optional<std::string> maintenance_;
+};
+
+// The Japanese message the game shows for a result code.
+std::string_view messageFor(int result_code);
+
+}  // namespace velk::server

@@ -1,0 +1,142 @@
+// velk-server as a program: its command line, and a stop on SIGTERM that
+// keeps every write it acknowledged.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "server/database.h"
+#include "server/options.h"
+#include "tests/server/fixture.h"
+
+namespace velk::server::testing {
+namespace {
+
+const std::string kServer = std::string(VELK_TEST_BINARY_DIR) + "/server/velk-server";
+
+struct Child {
+  pid_t pid = -1;
+  FILE* out = nullptr;  // its standard output
+};
+
+Child spawn(const std::vector<std::string>& args) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  std::vector<std::string> all = {kServer};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  return {pid, fdopen(fds[0], "r")};
+}
+
+int waitExit(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ServerProgram, CommandLine) {
+  std::string error;
+  auto cl = parseCommandLine({"--listen", "127.0.0.1:0", "--db", "x.db", "--maintenance-message", "休止中",
+                              "--log-file", "l.txt"},
+                             &error);
+  ASSERT_TRUE(cl) << error;
+  EXPECT_EQ(cl->host, "127.0.0.1");
+  EXPECT_EQ(cl->port, 0);
+  EXPECT_EQ(cl->db, "x.db");
+  EXPECT_EQ(cl->maintenance_message, std::optional<std::string>("休止中"));
+  EXPECT_EQ(cl->log_file, std::optional<std::string>("l.txt"));
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--listen", "127.0.0.1"}, {"--listen", "127.0.0.1:65536"}, {"--listen", ":80"},
+      {"--listen", "127.0.0.1:8x"}, {"--db"}, {"--port", "8080"}};
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    EXPECT_FALSE(parseCommandLine(args, &error));
+    EXPECT_FALSE(error.empty());
+  }
+
+  Child help = spawn({"--help"});
+  char line[256] = {};
+  ASSERT_TRUE(fgets(line, sizeof line, help.out));
+  EXPECT_NE(std::string(line).find("usage: velk-server"), std::string::npos);
+  fclose(help.out);
+  EXPECT_EQ(waitExit(help.pid), 0);
+  Child wrong = spawn({"--frobnicate"});
+  fclose(wrong.out);
+  EXPECT_EQ(waitExit(wrong.pid), 2);
+}
+
+TEST(ServerProgram, SigtermStopsAfterAnsweringAndKeepsTheWrites) {
+  char tmpl[] = "/tmp/velk-server-proc-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl, db = dir + "/s.db", log = dir + "/log.txt";
+  Child c = spawn({"--listen", "127.0.0.1:0", "--db", db, "--log-file", log});
+  ASSERT_GT(c.pid, 0);
+  char line[256] = {};
+  ASSERT_TRUE(fgets(line, sizeof line, c.out));
+  int port = 0;
+  ASSERT_EQ(std::sscanf(line, "listening on 127.0.0.1:%d", &port), 1) << line;
+
+  httplib::Client client("127.0.0.1", port);
+  auto post = [&](const std::string& endpoint, const Fields& f) {
+    auto res = client.Post("/rizerir/tool/" + endpoint, formEncode(f), "application/x-www-form-urlencoded");
+    return res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();
+  };
+  auto up = post("signup", {{"api", "rizerir"}, {"version", "1"}, {"lang", "ja"}});
+  const std::string usr = up.value("usrId", "");
+  ASSERT_FALSE(usr.empty());
+  std::vector<std::string> orders = {"s_p1p2p3p4p5", "s_p2p1p3p4p5", "s_p3p1p2p5p4p8p7p6"};
+  for (const auto& o : orders)
+    ASSERT_EQ(post("upload_order", {{"api", "rizerir"}, {"version", "1"}, {"usrId", usr}, {"lang", "ja"},
+                                    {"order[" + o + "]", o}})
+                  .value("result_code", 0),
+              200);
+  client.stop();  // close the kept-alive connection
+
+  kill(c.pid, SIGTERM);
+  EXPECT_EQ(waitExit(c.pid), 0);
+  fclose(c.out);
+
+  std::string error;
+  auto reopened = openDatabase(db, &error);
+  ASSERT_TRUE(reopened) << error;
+  int64_t stored = -1;
+  reopened->run([&](Tx& tx) {
+    stored = tx.exec("SELECT count(*) FROM player_orders WHERE usr_id = ?1", {usr}).rows.at(0).integer(0);
+  });
+  EXPECT_EQ(stored, 3);
+  reopened.reset();
+  // The log says it stopped on SIGTERM, and nothing of the id.
+  std::string text;
+  if (FILE* f = fopen(log.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    fclose(f);
+  }
+  EXPECT_NE(text.find("stopping on SIGTERM"), std::string::npos) << text;
+  EXPECT_NE(text.find("velk-server stopped"), std::string::npos) << text;
+  EXPECT_EQ(text.find(usr), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace velk::server::testing
