@@ -192,6 +192,7 @@ void Clip::construct(Placement& p, int index) {
   Clip* c = made.get();
   c->name_ = p.name;
   c->placementIndex_ = index;
+  c->depth_ = index;
   c->x = p.at.x;
   c->y = p.at.y;
   c->scaleX = p.at.scaleX;
@@ -210,8 +211,8 @@ void Clip::construct(Placement& p, int index) {
 
 void Clip::insertChild(std::unique_ptr<Clip> c) {
   c->parent_ = this;
-  auto pos = std::upper_bound(children_.begin(), children_.end(), c->placementIndex_,
-                              [](int idx, const std::unique_ptr<Clip>& k) { return idx < k->placementIndex_; });
+  auto pos = std::upper_bound(children_.begin(), children_.end(), c->depth_,
+                              [](int64_t d, const std::unique_ptr<Clip>& k) { return d < k->depth_; });
   children_.insert(pos, std::move(c));
 }
 
@@ -311,6 +312,7 @@ Clip& Clip::addChild(std::unique_ptr<Clip> c, std::string n) {
   }
   if (!n.empty()) raw->name_ = std::move(n);
   raw->placementIndex_ = INT_MAX;
+  raw->depth_ = static_cast<int64_t>(INT_MAX) + static_cast<int64_t>(raw->uid_);  // on top, in order added
   insertChild(std::move(c));
   ++treeChanges_;
   if (stage_) {
@@ -319,6 +321,15 @@ Clip& Clip::addChild(std::unique_ptr<Clip> c, std::string n) {
     raw->enterFrame(1, true);
   }
   return *raw;
+}
+
+void Clip::swapChildren(Clip& a, Clip& b) {
+  if (refusedByProbe(stage_, "swapChildren")) return;
+  auto ia = std::find_if(children_.begin(), children_.end(), [&](auto& k) { return k.get() == &a; });
+  auto ib = std::find_if(children_.begin(), children_.end(), [&](auto& k) { return k.get() == &b; });
+  if (ia == children_.end() || ib == children_.end() || ia == ib) return;
+  std::swap(a.depth_, b.depth_);
+  std::iter_swap(ia, ib);
 }
 
 void Clip::removeSelf() {

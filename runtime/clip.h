@@ -103,6 +103,9 @@ class Clip {
   Clip& addChild(std::unique_ptr<Clip> c, std::string name = {});
   // Removes this clip from its parent (run-time effects end this way).
   void removeSelf();
+  // Exchanges the drawing order of two children of this clip. A child built
+  // anew later takes its placement's own depth again.
+  void swapChildren(Clip& a, Clip& b);
   // Instance path from the root, for diagnostics ("" for the root).
   std::string path() const;
   // Class name, for diagnostics.
@@ -192,7 +195,8 @@ class Clip {
   bool inTree_ = false;
   bool constructionPending_ = false;
   bool hasStageHooks_ = false;    // per-frame callback, timer or stage listener
-  int placementIndex_ = INT_MAX;  // depth slot among siblings (run-time children on top)
+  int placementIndex_ = INT_MAX;  // its placement, or INT_MAX for a run-time child
+  int64_t depth_ = INT64_MAX;     // sort key among siblings: later on top
   uint64_t entries_ = 0;
   uint64_t uid_;                  // unique over the process, for keyed callbacks
   uint64_t treeChanges_ = 0;      // children built or removed so far

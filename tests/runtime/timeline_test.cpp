@@ -289,3 +289,30 @@ TEST_F(Timeline, HandlesEmptyWhenTheirClipLeavesTheTree) {
 
 }  // namespace
 }  // namespace velk::testing
+
+namespace velk::testing {
+namespace {
+
+TEST_F(Timeline, SwappingChildrenExchangesTheirDrawingOrderUntilOneIsRebuilt) {
+  Def leaf{.frames = 1, .cueFrames = {}};
+  auto& r = root({.frames = 3,
+                  .cueFrames = {},
+                  .kids = {{"a", 1, 3, make(&log, "a", leaf)}, {"b", 1, 1, make(&log, "b", leaf)},
+                           {"c", 1, 3, make(&log, "c", leaf)}}});
+  r.stop();
+  auto names = [&] {
+    std::string s;
+    for (auto& k : r.children()) s += k->name();
+    return s;
+  };
+  EXPECT_EQ(names(), "abc");
+  r.swapChildren(*r.find("a"), *r.find("c"));
+  EXPECT_EQ(names(), "cba");
+  r.gotoAndStop(2);  // b leaves
+  EXPECT_EQ(names(), "ca");
+  r.gotoAndStop(1);  // b is built again at its own depth, between the two
+  EXPECT_EQ(names(), "cba");
+}
+
+}  // namespace
+}  // namespace velk::testing
