@@ -192,6 +192,15 @@ void CoinDisplay::showPurse() {
   if (auto* t = atAs<TextField>("coin_i_txt")) t->text = std::to_string(gameRoot(*this).local_G_coin_i);
 }
 
+void CoinDisplay::armCapsuleButton() {
+  at("gacha_btn").listen([this] {
+    auto& root = gameRoot(*this);
+    root.gacha_on_F();
+    for (const char* item : {"footer.toiawase", "footer.hikitsugi", "footer.how_to", "footer.sonota"})
+      root.at(item).gotoAndStop("stay");
+  });
+}
+
 void CoinDisplay::setTextColour(uint32_t rgb) {
   for (const char* name : {"coin_i_txt", "batsu_txt"})
     if (auto* t = atAs<TextField>(name)) t->color = 0xff000000u | (rgb & 0xffffffu);
@@ -214,12 +223,7 @@ void CoinDisplay::cue(int frame) {
           shifted_ = true;
         }
       }
-      at("gacha_btn").listen([this] {
-        auto& root = gameRoot(*this);
-        root.gacha_on_F();
-        for (const char* item : {"footer.toiawase", "footer.hikitsugi", "footer.how_to", "footer.sonota"})
-          root.at(item).gotoAndStop("stay");
-      });
+      armCapsuleButton();
       showPurse();
       at("coin_i_txt").mouseEnabled = false;
       at("batsu_txt").mouseEnabled = false;

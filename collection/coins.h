@@ -62,6 +62,8 @@ class CoinDisplay : public Clip {
   void showPurse();
   // Gives both texts a colour (RGB).
   void setTextColour(uint32_t rgb);
+  // Arms the capsule button `gacha_btn` (it opens the capsule screen).
+  void armCapsuleButton();
 
  protected:
   void cue(int frame) override;

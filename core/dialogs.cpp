@@ -19,16 +19,22 @@ void mouse(Clip& c, bool on) {
 TwoChoiceDialog::TwoChoiceDialog(const char* look, int frames) : Clip(frames) {
   setLook(look);
   label("stay", 2);
-  label("on", 7);
-  cues({1, 2, 7});
-  place<Button>("ok_btn", 1, frames, At{160, 470}, std::string("dialog.ok_btn"), Rect{-70, -30, 140, 60});
-  place<Button>("cancel_btn", 1, frames, At{320, 470}, std::string("dialog.cancel_btn"), Rect{-70, -30, 140, 60});
-  place<Button>("close_btn", 1, frames, At{420, 300}, std::string("dialog.close_btn"), Rect{-25, -25, 50, 50});
-  place<LocalizedLabel>("no_label", 1, frames, At{320, 470}, std::string("dialog.no_label"));
+  label("on", kOn);
+  cues({1, 2, kOn});
+  // The buttons exist while the dialog is open only: they end with it.
+  place<Button>("ok_btn", kOn, kOn, At{160, 470}, std::string("dialog.ok_btn"), Rect{-70, -30, 140, 60});
+  place<Button>("cancel_btn", kOn, kOn, At{320, 470}, std::string("dialog.cancel_btn"), Rect{-70, -30, 140, 60});
+  place<LocalizedLabel>("no_label", kOn, kOn, At{320, 470}, std::string("dialog.no_label"));
+  place<Button>("close_btn", kOn, kOn, At{420, 300}, std::string("dialog.close_btn"), Rect{-25, -25, 50, 50});
+}
+
+void TwoChoiceDialog::shown(bool on) {
+  visible = on;
+  mouse(*this, on);
 }
 
 void TwoChoiceDialog::arm() {
-  mouse(*this, true);
+  shown(true);
   at("ok_btn").listen([this] { onOk(); });
   at("cancel_btn").listen([this] { closeToStay(); });
   at("close_btn").listen([this] { closeToStay(); });
@@ -56,13 +62,14 @@ void ExitDialog::cue(int frame) {
   switch (frame) {
     case 1:
       letterboxShift(*this, r, ScreenEdge::Bottom);
-      mouse(*this, false);
+      shown(false);
       gotoAndStop("stay");
       break;
     case 2:
+      shown(false);
       r.game_joutai = "title_gamen";
       break;
-    case 7:
+    case kOn:
       r.game_joutai = "dialog";
       arm();
       break;
@@ -77,22 +84,30 @@ void ExitDialog::onOk() {
 
 // --- ReturnToTitleDialog ----------------------------------------------------------
 
-ReturnToTitleDialog::ReturnToTitleDialog() : TwoChoiceDialog("title_dialog", 8) { label("ok", 8); }
+ReturnToTitleDialog::ReturnToTitleDialog() : TwoChoiceDialog("title_dialog", kOk) {
+  label("ok", kOk);
+  cues({1, 2, kOn, kOk});
+}
 
 void ReturnToTitleDialog::cue(int frame) {
   auto& r = gameRoot(*this);
   switch (frame) {
     case 1:
       letterboxShift(*this, r, ScreenEdge::Bottom);
-      mouse(*this, false);
+      shown(false);
       gotoAndStop("stay");
       break;
     case 2:
+      shown(false);
       r.game_joutai = "tsuujou";
       break;
-    case 7:
+    case kOn:
       r.game_joutai = "dialog_title";
       arm();
+      break;
+    case kOk:
+      // The curtain takes the game to the title; the screen state is its.
+      shown(false);
       break;
   }
 }
@@ -108,14 +123,18 @@ void ReturnToTitleDialog::onOk() {
 
 // --- MessageDialog ---------------------------------------------------------------
 
-MessageDialog::MessageDialog() : Clip(15) {
+MessageDialog::MessageDialog() : Clip(kOn) {
   setLook("error_dialog");
   label("stay", 2);
-  label("on", 15);
-  cues({1, 15});
-  place<PlainText>("error_txt", 1, 15, At{60, 330}, std::string(), 22.0, 0xff303030u);
-  place<Button>("ok_btn", 1, 15, At{240, 470}, std::string("dialog.ok_btn"), Rect{-70, -30, 140, 60});
-  place<Button>("close_btn", 1, 15, At{420, 300}, std::string("dialog.close_btn"), Rect{-25, -25, 50, 50});
+  label("on", kOn);
+  cues({1, 2, kOn});
+  placeWith("error_txt", 1, kOn, At{70, 340}, [] {
+    auto t = std::make_unique<PlainText>(std::string(), 20.0, 0xff303030u, TextField::Align::Centre);
+    t->width = 340;
+    return t;
+  });
+  place<Button>("ok_btn", kOn, kOn, At{240, 470}, std::string("dialog.ok_message"), Rect{-70, -30, 140, 60});
+  place<Button>("close_btn", kOn, kOn, At{420, 300}, std::string("dialog.close_btn"), Rect{-25, -25, 50, 50});
 }
 
 void MessageDialog::release() {
@@ -127,10 +146,16 @@ void MessageDialog::release() {
 void MessageDialog::cue(int frame) {
   switch (frame) {
     case 1:
+      visible = false;
       mouse(*this, false);
       gotoAndStop("stay");
       break;
-    case 15:
+    case 2:
+      visible = false;
+      mouse(*this, false);
+      break;
+    case kOn:
+      visible = true;
       mouse(*this, true);
       at("ok_btn").listen([this] {
         gameRoot(*this).se_F("egg_go");

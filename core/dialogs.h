@@ -1,7 +1,7 @@
 // The root's dialogs: ExitDialog (`exit_dialog`), ReturnToTitleDialog
 // (`title_dialog`) and MessageDialog (`error_dialog`, `ok_dialog`).
-// Frames: 1 first cue; 2 "stay"; 7 "on" (arms the buttons).
-// They ignore taps except while their buttons are armed.
+// Frames: 1 first cue; 2 "stay"; 7 "on" (arms the buttons). They show and
+// take taps only while open; their buttons exist on the open frame alone.
 #pragma once
 
 #include "runtime/clip.h"
@@ -9,8 +9,12 @@
 namespace velk {
 
 class TwoChoiceDialog : public Clip {
+ public:
+  static constexpr int kOn = 7;
+
  protected:
   TwoChoiceDialog(const char* look, int frames);
+  void shown(bool on);
   void arm();
   void release();
   void closeToStay();  // "f_push"; back to "stay"
@@ -30,6 +34,7 @@ class ExitDialog : public TwoChoiceDialog {
 // game back to the title (it does not touch the screen state there).
 class ReturnToTitleDialog : public TwoChoiceDialog {
  public:
+  static constexpr int kOk = 8;
   ReturnToTitleDialog();
 
  protected:
@@ -41,6 +46,7 @@ class ReturnToTitleDialog : public TwoChoiceDialog {
 // it to "on" (frame 15, which arms the buttons).
 class MessageDialog : public Clip {
  public:
+  static constexpr int kOn = 15;
   MessageDialog();
 
  protected:

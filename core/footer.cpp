@@ -1,18 +1,56 @@
 #include "core/footer.h"
 
+#include <string>
+
 #include "core/game_root.h"
 #include "core/letterbox.h"
+#include "core/sound.h"
 #include "core/ui_parts.h"
+#include "runtime/stage.h"
 
 namespace velk {
+
+namespace {
+
+// The footer row's buttons: 88 × 76 around their centre.
+const Rect kRowButton{-44, -38, 88, 76};
+
+// A clip made only of its look (a puff, a glow), ignoring touches.
+void lookOnly(Clip& c) {
+  c.mouseEnabled = false;
+  c.mouseChildren = false;
+}
+
+class SmokePuff : public Clip {
+ public:
+  SmokePuff() : Clip(12) {
+    setLook("footer.kemuri.puff");
+    cues({12});
+    lookOnly(*this);
+  }
+
+ protected:
+  void cue(int frame) override {
+    if (frame == 12) hold();
+  }
+};
+
+}  // namespace
+
+// --- Footer -------------------------------------------------------------------------
 
 Footer::Footer() : Clip(1) {
   setLook("footer");
   cues({1});
-  place<ModeButton>("f_mode_change", 1, 1, At{60, 760});
-  place<SkipButton>("f_skip", 1, 1, At{160, 760});
-  place<RetryButton>("retry", 1, 1, At{260, 760});
-  place<OtherMenuButton>("sonota", 1, 1, At{420, 760});
+  place<ModeButton>("f_mode_change", 1, 1, At{kModeX, kRowY});
+  place<SkipButton>("f_skip", 1, 1, At{kSkipX, kRowY});
+  // The sound button's box has its corner at its origin; its settings panel
+  // opens above it. Its face is the footer's.
+  place<Picture>("sound_face", 1, 1, At{kSoundX, kRowY}, std::string("footer.sound"));
+  place<SoundButton>("f_sound", 1, 1, At{kSoundX - 32, kRowY - 32});
+  place<RetryButton>("retry", 1, 1, At{kRetryX, kRowY});
+  place<OtherMenuButton>("sonota", 1, 1, At{kMenuX, kRowY});
+  place<Smoke>("kemuri", 1, 1, At{kModeX, kRowY});
   place<HowToPanel>("how_to", 1, 1);
   place<CapsuleScreen>("gacha_all", 1, 1);
   place<DataTransferPanel>("hikitsugi", 1, 1);
@@ -23,109 +61,230 @@ void Footer::cue(int frame) {
   if (frame == 1) letterboxShift(*this, gameRoot(*this), ScreenEdge::Bottom);
 }
 
-LabelStandIn::LabelStandIn(int frames, std::initializer_list<std::pair<const char*, int>> labels,
-                           const char* look)
-    : Clip(frames) {
-  setLook(look);
-  for (auto& [name, f] : labels) label(name, f);
-  cues({1});
+// --- ModeButton -------------------------------------------------------------------------
+
+ModeButton::ModeButton() : Clip(kNormal) {
+  setLook("footer.mode");
+  label("kaihou", kKaihou);
+  label("secret", kSecret);
+  label("push_secret", kPushSecret);
+  label("secret_pre", kSecretPre);
+  label("normal_pre", kNormalPre);
+  label("push_normal", kPushNormal);
+  label("normal", kNormal);
+  cues({1, 17, 33, 45, kSecret, kNormal});
+  setHitArea(kRowButton);
+  place<Button>("secret_btn", kSecret, kSecret, At{}, std::string(), kRowButton);
+  place<NewModeBadge>("new_badge", kSecret, kSecret, At{30, -34});
+  place<Button>("normal_btn", kNormal, kNormal, At{}, std::string(), kRowButton);
 }
 
-void LabelStandIn::cue(int frame) {
-  if (frame == 1) hold();
-}
-
-ModeButton::ModeButton()
-    : LabelStandIn(90,
-                   {{"kaihou", 2},
-                    {"secret_pre", 50},
-                    {"secret", 51},
-                    {"push_secret", 55},
-                    {"normal_pre", 60},
-                    {"normal", 61},
-                    {"push_normal", 65}},
-                   "footer.mode") {}
-
-SkipButton::SkipButton() : LabelStandIn(12, {{"off", 2}, {"on", 3}, {"on_push", 8}}, "footer.skip") {}
-
-RetryButton::RetryButton()
-    : LabelStandIn(17, {{"on", 2}, {"tenmetsu", 5}, {"off", 10}, {"off_stay", 17}}, "footer.retry") {}
-
-HowToPanel::HowToPanel() : LabelStandIn(29, {{"stay", 2}, {"pre_on", 3}, {"on", 16}, {"off", 20}}, "how_to") {}
-
-// --- OtherMenuButton ----------------------------------------------------------------
-
-OtherMenuButton::OtherMenuButton() : Clip(12) {
-  setLook("footer.sonota");
-  label("stay", 1);
-  label("off", 6);
-  label("oshikomi", 12);
-  cues({1, 6, 12});
-  place<Button>("sonota_btn", 1, 12, At{}, std::string("footer.sonota_btn"));
-  place<Button>("sonota_btn_push", 1, 12, At{}, std::string("footer.sonota_btn_push"));
-  place<Button>("close_btn", 1, 12, At{0, -560}, std::string("footer.sonota_close"));
-}
-
-void OtherMenuButton::click_close_F() {
+void ModeButton::cue(int frame) {
   auto& r = gameRoot(*this);
+  switch (frame) {
+    case 1:
+      if (r.cong_lvl() != 0) gotoAndStop("secret");
+      else hold();  // the secret stage is not offered yet
+      break;
+    case 17:
+      r.se_F("tenmetsu_on");
+      break;
+    case 33:
+      reveal();
+      break;
+    case 45:
+      r.at("footer.kemuri").gotoAndStop("stay");
+      break;
+    case kSecret:
+      at("secret_btn").listen([this] { switchStage(true); });
+      hold();
+      break;
+    case kNormal:
+      at("normal_btn").listen([this] { switchStage(false); });
+      hold();
+      break;
+  }
+}
+
+void ModeButton::reveal() {
+  auto& r = gameRoot(*this);
+  r.at("footer.kemuri").gotoAndStop("on");
+  Store* s = r.S_iroiro;
+  // The bonus and the opening happen once: only while nothing has been
+  // cleared. Progress never goes back (a later level stays).
+  if (r.cong_lvl() == 0) {
+    r.score_mugen_F(RoundState::scoreCong);
+    r.save_F(s, "himitsu_ari", int64_t{1});
+    r.at("footer.retry").gotoAndStop("on");
+    r.save_F(s, "cong_lvl", int64_t{1});
+  }
+  r.kaihou_F("local_normal_wakimichiArr");
+  r.kaihou_F("local_normal1Arr");
+  r.kaihou_F("local_normal2Arr");
+}
+
+void ModeButton::switchStage(bool toSecret) {
+  auto& r = gameRoot(*this);
+  // Each button leads out of the stage it is offered in, and only there (on
+  // the title the curtain would lead into the normal stage either way).
+  if (toSecret ? r.mode_i != "tsuujou" : (r.mode_i != "himitsu" && r.mode_i != "kyouzon")) return;
   r.se_F("f_push");
-  r.game_joutai = r.mode_i == "tsuujou" ? "tsuujou" : "himitsu";
-  at("close_btn").stopListening();
-  at("sonota_btn_push").stopListening();
-  gotoAndStop("stay");
+  r.bgm_off_F();
+  at(toSecret ? "secret_btn" : "normal_btn").stopListening();
+  gotoAndStop(toSecret ? "push_secret" : "push_normal");
+  r.at("maku").gotoAndPlay("on");
+  r.at("footer.retry").gotoAndStop("off");
+  // A skip in progress ends with the stage it was pressed in.
+  r.skip_off_F();
+  if (toSecret) r.save_F(r.S_iroiro, "himitsu_ari", int64_t{0});
+  r.tweet_off_F();
+  // The coexistence stage has no panel bar.
+  if (Clip* bar = r.find("panel"))
+    for (int k = 1; k <= static_cast<int>(r.panel_i); ++k)
+      if (r.ppp(k) == 1) bar->at("p" + std::to_string(k)).gotoAndStop("kinshi");
 }
 
-void OtherMenuButton::cue(int frame) {
-  switch (frame) {
-    case 1:
-      at("sonota_btn").listen([this] {
-        auto& r = gameRoot(*this);
-        r.se_F("f_push");
-        r.game_joutai = "sonota";
-        at("sonota_btn").stopListening();
-        gotoAndStop("oshikomi");
-      });
-      hold();
-      break;
-    case 6:
-      at("sonota_btn").stopListening();
-      at("close_btn").stopListening();
-      at("sonota_btn_push").stopListening();
-      hold();
-      break;
-    case 12:
-      at("close_btn").listen([this] { click_close_F(); });
-      at("sonota_btn_push").listen([this] { click_close_F(); });
-      hold();
-      break;
-  }
+// --- NewModeBadge ---------------------------------------------------------------------------
+
+NewModeBadge::NewModeBadge() : Clip(24) {
+  setLook("footer.mode.badge");
+  label("tenmetsu", 2);
+  cues({1, 24});
+  lookOnly(*this);
 }
 
-// --- CapsuleScreen --------------------------------------------------------------------
-
-CapsuleScreen::CapsuleScreen() : Clip(19) {
-  setLook("gacha_all");
-  label("stay", 2);
-  label("on", 11);
-  label("off", 19);
-  cues({1, 11, 19});
-}
-
-void CapsuleScreen::cue(int frame) {
+void NewModeBadge::cue(int frame) {
   auto& r = gameRoot(*this);
   switch (frame) {
     case 1:
-      gotoAndStop("stay");
+      if (r.S_iroiro && r.S_iroiro->getInt("himitsu_ari") == 1) gotoAndPlay("tenmetsu");
+      else hold();
       break;
-    case 11:
-      hold();
-      break;
-    case 19:
-      r.gacha_on = false;
-      r.game_joutai = r.mode_i == "tsuujou" ? "tsuujou" : "himitsu";
-      hold();
+    case 24:
+      gotoAndPlay("tenmetsu");
       break;
   }
+}
+
+// --- Smoke -------------------------------------------------------------------------------------
+
+Smoke::Smoke() : Clip(3) {
+  label("stay", 2);
+  label("on", 3);
+  cues({1});
+  lookOnly(*this);
+  place<SmokePuff>("puff", 3, 3);
+}
+
+void Smoke::cue(int frame) {
+  if (frame == 1) gotoAndStop("stay");
+}
+
+// --- SkipButton ------------------------------------------------------------------------------
+
+SkipButton::SkipButton() : Clip(kOnPush) {
+  setLook("footer.skip");
+  label("off", kOff);
+  label("on", kOn);
+  label("on_push", kOnPush);
+  cues({1, kOn, kOnPush});
+  setHitArea(kRowButton);
+  place<Button>("skip_btn", kOn, kOn, At{}, std::string(), kRowButton);
+  place<SkipMark>("skip_mark", kOn, kOn, At{0, -50});
+  place<Button>("skip_push_btn", kOnPush, kOnPush, At{}, std::string(), kRowButton);
+  place<SkipMarkWithSound>("skip_mark_se", kOnPush, kOnPush, At{0, -50});
+}
+
+void SkipButton::cue(int frame) {
+  switch (frame) {
+    case 1:
+      hold();
+      break;
+    case kOn:
+      at("skip_btn").listen([this] {
+        auto& root = gameRoot(*this);
+        root.se_F("f_push");
+        stage()->setFrameRate(CoreState::fps_fff);
+        at("skip_btn").stopListening();
+        gotoAndStop("on_push");
+      });
+      break;
+    case kOnPush:
+      at("skip_push_btn").listen([this] {
+        auto& root = gameRoot(*this);
+        root.se_F("f_push");
+        stage()->setFrameRate(root.fps_org);
+        at("skip_push_btn").stopListening();
+        gotoAndStop("on");
+      });
+      break;
+  }
+}
+
+// --- skip marks --------------------------------------------------------------------------------
+
+SkipMark::SkipMark() : Clip(20) {
+  setLook("footer.skip.mark");
+  cues({11});
+  lookOnly(*this);
+}
+
+void SkipMark::cue(int frame) {
+  if (frame == 11 && gameRoot(*this).fullRate()) hold();
+}
+
+SkipMarkWithSound::SkipMarkWithSound() : Clip(11) {
+  setLook("footer.skip.mark_se");
+  cues({11});
+  lookOnly(*this);
+}
+
+void SkipMarkWithSound::cue(int frame) {
+  if (frame != 11) return;
+  gameRoot(*this).se_F("skip");
+  hold();
+}
+
+// --- RetryButton ------------------------------------------------------------------------------
+
+RetryButton::RetryButton() : Clip(kOffStay) {
+  setLook("footer.retry");
+  label("on", kOn);
+  label("tenmetsu", kTenmetsu);
+  label("off", kOff);
+  label("off_stay", kOffStay);
+  cues({1, kOn, kTenmetsu, kOff});
+  setHitArea(kRowButton);
+  place<Button>("retry_btn", kOn, kTenmetsu, At{}, std::string(), kRowButton);
+  place<Blinker>("tenmetsu_mc", kTenmetsu, kTenmetsu, At{}, std::string("footer.retry.glow"));
+}
+
+void RetryButton::cue(int frame) {
+  switch (frame) {
+    case 1:
+      hold();
+      break;
+    case kOn:
+    case kTenmetsu:
+      at("retry_btn").listen([this] {
+        auto& r = gameRoot(*this);
+        // A retry belongs to a stage; on the title there is none to repeat.
+        if (r.mode_i == "title") return;
+        r.retry_F();
+        gotoAndStop("off");
+      });
+      break;
+    case kOff:
+      // `retry_btn` has ended with "tenmetsu": nothing listens any more.
+      gotoAndStop("off_stay");
+      break;
+  }
+}
+
+Blinker::Blinker(std::string look) : Clip(16) {
+  setLook(std::move(look));
+  cues({});
+  lookOnly(*this);
 }
 
 // --- hosted panels ------------------------------------------------------------------------
@@ -135,7 +294,9 @@ HostedPanel::HostedPanel(const char* look, std::string openState) : Clip(5), ope
   label("stay", 2);
   label("on", 3);
   cues({1, 3});
-  place<Button>("close_btn", 1, 5, At{430, 120}, std::string("panel.close_btn"), Rect{-25, -25, 50, 50});
+  // Present while the panel is open only, so that it takes no tap meant for
+  // what lies below a closed panel.
+  place<Button>("close_btn", 3, 5, At{430, 120}, std::string("panel.close_btn"), Rect{-25, -25, 50, 50});
 }
 
 void HostedPanel::cue(int frame) {

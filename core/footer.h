@@ -1,13 +1,19 @@
-// The footer (root instance `footer`) as far as the root's stages need it:
-// stand-ins, named as the real clips, with the labels the curtain, the back
-// key and the coin display send them to. The footer's own work (mode switch,
-// skip, retry, the other-menu list, how-to, the hosted panels) fills them in.
+// The footer (root instance `footer`): the bar at the bottom of the screen
+// with the stage switch, skip, sound settings, retry and the other menu, the
+// how-to overlay, the smoke of the stage switch's reveal, and the panels it
+// hosts (capsule draw, data transfer, inquiry).
+//
+// Buttons that stand for one state of their clip (`secret_btn`, `skip_btn`,
+// `retry_btn`, …) span exactly that state's frames: their handlers end with
+// the state, and two buttons on the same spot never shadow each other. They
+// have no cues, so their clip may address them on the frame that builds them.
 #pragma once
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 
+#include "collection/capsule_screen.h"
+#include "core/how_to.h"
+#include "core/other_menu.h"
 #include "runtime/clip.h"
 
 namespace velk {
@@ -15,57 +21,105 @@ namespace velk {
 class Footer : public Clip {
  public:
   Footer();
+  // Where the footer row's buttons sit (their centres, in stage pixels).
+  static constexpr double kRowY = 756;
+  static constexpr double kModeX = 48, kSkipX = 144, kSoundX = 240, kRetryX = 336, kMenuX = 432;
 
  protected:
   void cue(int frame) override;
 };
 
-// A clip that only has labels: it rests where it is sent.
-class LabelStandIn : public Clip {
- protected:
-  LabelStandIn(int frames, std::initializer_list<std::pair<const char*, int>> labels, const char* look);
-  void cue(int frame) override;
-};
-
-class ModeButton : public LabelStandIn {
+// The stage switch `f_mode_change`.
+//   1 first cue: "secret" once the normal stage has been cleared, else rests
+//     (nothing offered);
+//   2 "kaihou" … 46: the reveal after the first normal clear (17 "tenmetsu_on";
+//     33 the smoke, the clear bonus, the secret stage opened; 45 smoke off);
+//   46 "secret": offers the secret stage (`secret_btn`, the badge `new_badge`);
+//   47 "push_secret"; 48 "secret_pre"; 60 "normal_pre"; 61 "push_normal";
+//   87 "normal": offers the normal stage (`normal_btn`).
+class ModeButton : public Clip {
  public:
   ModeButton();
+  static constexpr int kKaihou = 2, kSecret = 46, kPushSecret = 47, kSecretPre = 48;
+  static constexpr int kNormalPre = 60, kPushNormal = 61, kNormal = 87;
+
+ protected:
+  void cue(int frame) override;
+
+ private:
+  void reveal();
+  // A tap on `secret_btn` or `normal_btn`: leave for the other stage.
+  void switchStage(bool toSecret);
 };
 
-class SkipButton : public LabelStandIn {
+// The "new" badge on the stage switch: blinks while the secret stage has
+// been opened and not yet entered ("himitsu_ari" = 1), else shows nothing.
+// 1 first cue; 2 "tenmetsu" … 24 back to "tenmetsu".
+class NewModeBadge : public Clip {
+ public:
+  NewModeBadge();
+
+ protected:
+  void cue(int frame) override;
+};
+
+// The smoke `kemuri` over the stage switch: "stay" (2, nothing) and "on"
+// (3, a puff that plays once).
+class Smoke : public Clip {
+ public:
+  Smoke();
+
+ protected:
+  void cue(int frame) override;
+};
+
+// The skip button `f_skip`: 1 first cue; 2 "off"; 6 "on" (`skip_btn`, the
+// blinking mark `skip_mark`); 12 "on_push" (`skip_push_btn`, the mark
+// `skip_mark_se`). Skipping runs the stage at fps_fff; fps_i is untouched.
+class SkipButton : public Clip {
  public:
   SkipButton();
+  static constexpr int kOff = 2, kOn = 6, kOnPush = 12;
+
+ protected:
+  void cue(int frame) override;
 };
 
-class RetryButton : public LabelStandIn {
+// A blinking skip mark: at its 11th frame it stops blinking when the game
+// runs at its full rate.
+class SkipMark : public Clip {
+ public:
+  SkipMark();
+
+ protected:
+  void cue(int frame) override;
+};
+
+// A skip mark that blinks in and plays "skip" at its 11th frame, where it
+// stays.
+class SkipMarkWithSound : public Clip {
+ public:
+  SkipMarkWithSound();
+
+ protected:
+  void cue(int frame) override;
+};
+
+// The retry button `retry`: 1 first cue; 4 "on"; 9 "tenmetsu" (blinking);
+// 17 "off" (goes on to 18 "off_stay"). `retry_btn` spans "on" to "tenmetsu".
+class RetryButton : public Clip {
  public:
   RetryButton();
-};
-
-class HowToPanel : public LabelStandIn {
- public:
-  HowToPanel();
-};
-
-// The other-menu button: "stay" (frame 1, closed), "off" (6, hidden during
-// stage transitions), "oshikomi" (12, the list open).
-class OtherMenuButton : public Clip {
- public:
-  OtherMenuButton();
-  // Closes the list (its close buttons, and the back key in state "sonota").
-  void click_close_F();
+  static constexpr int kOn = 4, kTenmetsu = 9, kOff = 17, kOffStay = 18;
 
  protected:
   void cue(int frame) override;
 };
 
-// The capsule screen `gacha_all`: "stay", "on" (11), "off" (19).
-class CapsuleScreen : public Clip {
+// A blinking glow (the retry button's "tenmetsu"): loops by itself.
+class Blinker : public Clip {
  public:
-  CapsuleScreen();
-
- protected:
-  void cue(int frame) override;
+  explicit Blinker(std::string look);
 };
 
 // A panel hosted by the footer that opens over the other-menu list and

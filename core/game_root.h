@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "collection/capsule_state.h"
 #include "collection/coin_state.h"
 #include "collection/pools.h"
 #include "core/core_state.h"
@@ -23,6 +24,7 @@
 #include "core/sound_state.h"
 #include "round/round_state.h"
 #include "runtime/clip.h"
+#include "worlds/normal/finale/finale_state.h"
 #include "worlds/normal/normal_world_state.h"
 #include "worlds/secret/secret_world_state.h"
 
@@ -39,8 +41,10 @@ class GameRoot : public Clip,
                  public SoundState,
                  public CoinState,
                  public PoolState,
+                 public CapsuleState,
                  public RoundState,
                  public NormalWorldState,
+                 public FinaleState,
                  public SecretWorldState {
  public:
   static constexpr int kStartUpFrame = 1, kInitFrame = 2, kTitleFrame = 3;

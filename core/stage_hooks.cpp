@@ -13,7 +13,4 @@ namespace velk {
 void GameRoot::tweet_on_F(const std::string&) {}
 void GameRoot::tweet_off_F() {}
 
-// The capsule screen (capsule draw).
-void GameRoot::gacha_on_F() {}
-
 }  // namespace velk

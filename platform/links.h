@@ -13,6 +13,11 @@ class ExternalLinks {
   virtual void OpenWeb_pelinor() = 0;   // the maker's site
   virtual void OpenWeb_tamsu() = 0;     // the maker's game portal
   virtual void OpenWeb_quorvith() = 0;  // the game's designer
+  // The app's store page for a review (MakeURL_Real(Url_Reivew)) and the
+  // terms of use (GetUrl_Agreement()) in the browser; the caller plays the
+  // sound. The stand-in opens nothing.
+  virtual void OpenWeb_review() {}
+  virtual void OpenWeb_agreement() {}
   // The version label of the app's descriptor.
   virtual std::string GetApplicationVersion() = 0;
 };

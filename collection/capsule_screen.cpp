@@ -1,0 +1,107 @@
+#include "collection/capsule_screen.h"
+
+#include "collection/capsule_box.h"
+#include "collection/capsule_machine.h"
+#include "collection/coins.h"
+#include "collection/picture_book.h"
+#include "collection/picture_book_hint.h"
+#include "core/game_root.h"
+#include "runtime/stage.h"
+
+namespace velk {
+
+namespace {
+
+void armCapsuleButton(GameRoot& r, bool on) {
+  auto* display = dynamic_cast<CoinDisplay*>(r.find("coin_all"));
+  if (!display) return;
+  if (on) display->armCapsuleButton();
+  else display->at("gacha_btn").stopListening();
+}
+
+}  // namespace
+
+inline namespace capsule {
+
+CapsuleScreen::CapsuleScreen() : Clip(kFrames) {
+  setLook("gacha_all");
+  label("stay", 2);
+  label("on", 11);
+  label("off", 19);
+  cues({1, 2, 11, 19});
+  place<CapsuleMachine>("gacha", 1, kFrames, At{0, 0});
+  place<PictureBook>("page", 1, kFrames, At{0, 400});
+  place<CapsuleBox>("box", 1, kFrames, At{240, 190});
+  place<HintWindow>("hint_w", 1, kFrames);
+}
+
+void CapsuleScreen::cue(int frame) {
+  auto& r = gameRoot(*this);
+  switch (frame) {
+    case 1:
+      gotoAndStop("stay");
+      break;
+    case 2:
+      visible = false;
+      break;
+    case 11: {
+      visible = true;
+      at("page").gotoAndStop("on");
+      at("gacha").gotoAndStop("on");
+      for (const char* away : {"all", "panel"})
+        if (Clip* c = r.find(away)) {
+          c->x = -1000;
+          c->visible = false;
+        }
+      stage()->setFrameRate(r.fps_org);
+      if (Clip* skip = r.find("footer.f_skip"); skip && skip->currentLabel() == "on_push") skip->gotoAndStop("on");
+      r.at("footer.retry").gotoAndStop("on");
+      break;
+    }
+    case 19:
+      visible = false;
+      r.gacha_on = false;
+      at("hint_w").gotoAndStop("stay");
+      at("page").gotoAndStop("stay");
+      at("gacha").gotoAndStop("stay");
+      r.gacha_fps_off_F();
+      r.game_joutai = r.mode_i == "tsuujou" ? "tsuujou" : "himitsu";
+      armCapsuleButton(r, true);
+      break;
+  }
+}
+
+}  // namespace capsule
+
+// --- opening and closing ------------------------------------------------------------------
+
+void GameRoot::gacha_on_F() {
+  game_joutai = "gacha";
+  se_F("egg_go");
+  at("footer.gacha_all").gotoAndStop("on");
+  // A share button that stands out steps back and returns modest.
+  if (Clip* score = find("score_all")) {
+    if (score->currentLabel() == "hakkiri_on") score->gotoAndPlay("hakkiri_off");
+    else if (score->currentLabel() == "coin_get_on") score->gotoAndPlay("coin_get_off");
+  }
+  gacha_on = true;
+  gacha_fps_on_F();
+  armCapsuleButton(*this, false);
+  if (Clip* display = find("coin_all"); display && display->currentLabel() == "gacha_on")
+    display->gotoAndPlay("gacha_off");
+}
+
+void CapsuleState::gacha_close_F() {
+  auto& r = static_cast<GameRoot&>(*this);
+  if (Clip* all = r.find("all")) {
+    all->x = r.all_x;
+    all->visible = true;
+  }
+  if (Clip* panel = r.find("panel")) {
+    panel->x = r.panel_x;
+    panel->visible = true;
+  }
+  r.at("footer.gacha_all").gotoAndStop("off");
+}
+
+}  // namespace velk

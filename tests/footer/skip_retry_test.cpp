@@ -1,0 +1,184 @@
+// Skip (60 fps and back, always off after a turn), its marks, and the retry
+// button at the first and at later clears.
+#include "core/footer.h"
+#include "footer_fixture.h"
+
+namespace velk::testing {
+namespace {
+
+struct StageCase {
+  const char* name;
+  bool secret;
+  unsigned rate;
+};
+
+class SkipInStage : public FooterFixture, public ::testing::WithParamInterface<StageCase> {
+ protected:
+  void enter() {
+    start();
+    startNormal();
+    if (GetParam().secret) intoSecret();
+    ASSERT_EQ(stage->frameRate(), GetParam().rate);
+  }
+};
+
+TEST_P(SkipInStage, SkipThenSkipAgainReturnsToTheStagesRate) {
+  enter();
+  const unsigned rate = GetParam().rate;
+  audio.clear();
+  send("footer.f_skip", "on");  // as a panel tap does
+  EXPECT_FALSE(tap("footer.f_skip.skip_push_btn"));
+
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(tap("footer.f_skip.skip_btn"));
+    EXPECT_EQ(label("footer.f_skip"), "on_push");
+    EXPECT_EQ(stage->frameRate(), CoreState::fps_fff);
+    EXPECT_EQ(root().fps_i, rate) << "the skip leaves the compared rate alone";
+    EXPECT_FALSE(tap("footer.f_skip.skip_btn"));
+
+    ASSERT_TRUE(tap("footer.f_skip.skip_push_btn"));
+    EXPECT_EQ(label("footer.f_skip"), "on");
+    EXPECT_EQ(stage->frameRate(), rate);
+    EXPECT_EQ(root().fps_i, rate);
+  }
+  EXPECT_EQ(effectCount("f_push"), 4);
+  expectClean();
+}
+
+TEST_P(SkipInStage, ATurnsEndLeavesSkipOffAtTheStagesRate) {
+  enter();
+  const unsigned rate = GetParam().rate;
+  // The turn ends with skip offered, pressed, or pressed and released.
+  for (int presses = 0; presses <= 2; ++presses) {
+    send("footer.f_skip", "on");
+    if (presses >= 1) ASSERT_TRUE(tap("footer.f_skip.skip_btn"));
+    if (presses >= 2) ASSERT_TRUE(tap("footer.f_skip.skip_push_btn"));
+    root().skip_off_F();  // as the world's end of a turn does
+    stage->drain();
+    EXPECT_EQ(label("footer.f_skip"), "off") << presses;
+    EXPECT_EQ(stage->frameRate(), rate) << presses;
+    EXPECT_EQ(root().fps_i, rate) << presses;
+    EXPECT_EQ(root().fps_org, rate) << presses;
+    EXPECT_FALSE(tap("footer.f_skip.skip_btn")) << presses;
+    EXPECT_FALSE(tap("footer.f_skip.skip_push_btn")) << presses;
+  }
+  expectClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, SkipInStage,
+                         ::testing::Values(StageCase{"normal", false, CoreState::fps_normal},
+                                           StageCase{"secret", true, CoreState::fps_secret}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SkipMarks : public FooterFixture {};
+
+TEST_F(SkipMarks, TheOfferedMarkStopsBlinkingOnlyAtFullRate) {
+  start();
+  startNormal();
+  ASSERT_TRUE(root().fullRate());
+  send("footer.f_skip", "on");
+  Clip* mark = clip("footer.f_skip.skip_mark");
+  ASSERT_NE(mark, nullptr);
+  stage->ticks(30);
+  EXPECT_EQ(mark->currentFrame(), 11);
+  EXPECT_FALSE(mark->playing());
+
+  // Below the rate it is compared with, it keeps blinking through frame 11.
+  send("footer.f_skip", "off");
+  root().fps_i = 60;
+  send("footer.f_skip", "on");
+  mark = clip("footer.f_skip.skip_mark");
+  ASSERT_NE(mark, nullptr);
+  bool wrapped = false;
+  for (int i = 0; i < 40; ++i) {
+    stage->tick();
+    if (mark->currentFrame() == 1) wrapped = true;
+  }
+  EXPECT_TRUE(wrapped);
+  EXPECT_TRUE(mark->playing());
+  expectClean();
+}
+
+TEST_F(SkipMarks, PressingSkipSoundsTheMarkOnce) {
+  start();
+  startNormal();
+  send("footer.f_skip", "on");
+  ASSERT_TRUE(tap("footer.f_skip.skip_btn"));
+  EXPECT_EQ(effectCount("skip"), 0);
+  stage->ticks(10);
+  EXPECT_EQ(effectCount("skip"), 1) << "at the mark's 11th frame";
+  stage->ticks(40);
+  EXPECT_EQ(effectCount("skip"), 1);
+  expectClean();
+}
+
+class Retry : public FooterFixture {};
+
+TEST_F(Retry, AtTheFirstClearItStaysOffUntilTheRevealTurnsItOn) {
+  start();
+  normalRound();
+  // The clear ending, then the end-of-round footer state.
+  root().cong_kara = true;
+  root().omake_on_F();
+  stage->drain();
+  EXPECT_EQ(label("footer.retry"), "off_stay");
+  EXPECT_FALSE(tap("footer.retry.retry_btn"));
+
+  Clip* mode = clip("footer.f_mode_change");
+  mode->gotoAndPlay("kaihou");
+  stage->drain();
+  ASSERT_TRUE(runUntilFrame("footer.f_mode_change", 32));
+  EXPECT_EQ(label("footer.retry"), "off_stay");
+  EXPECT_FALSE(tappable("footer.retry.retry_btn"));
+  ASSERT_TRUE(runUntilFrame("footer.f_mode_change", 33));
+  EXPECT_EQ(label("footer.retry"), "on");
+  EXPECT_TRUE(tappable("footer.retry.retry_btn"));
+  expectClean();
+}
+
+TEST_F(Retry, AtLaterClearsItBlinksAtOnce) {
+  start();
+  setStored("cong_lvl", 1);
+  normalRound();
+  root().cong_kara = true;
+  root().omake_on_F();
+  stage->drain();
+  EXPECT_EQ(label("footer.retry"), "tenmetsu");
+  EXPECT_TRUE(tappable("footer.retry.retry_btn"));
+  Clip* glow = clip("footer.retry.tenmetsu_mc");
+  ASSERT_NE(glow, nullptr);
+  EXPECT_TRUE(glow->playing());
+  expectClean();
+}
+
+TEST_F(Retry, ATapRetriesTheStageOnceAndTurnsItOff) {
+  start();
+  normalRound();
+  ASSERT_TRUE(tap("footer.retry.retry_btn"));
+  EXPECT_EQ(label("footer.retry"), "off_stay");
+  EXPECT_FALSE(tap("footer.retry.retry_btn"));
+  EXPECT_EQ(curtain().currentLabel(), "retry");
+  ASSERT_TRUE(runCurtain());
+  EXPECT_EQ(root().mode_i, "tsuujou");
+  // The new round's intro offers it again.
+  ASSERT_TRUE(runUntil([&] { return label("footer.retry") == "on"; }));
+  expectClean();
+}
+
+TEST_F(Retry, OnTheTitleItRetriesNothing) {
+  start();
+  normalRound();
+  stage->backKey();
+  ASSERT_TRUE(tap("title_dialog.ok_btn"));
+  ASSERT_TRUE(runCurtain());
+  ASSERT_TRUE(onTitle());
+  ASSERT_EQ(label("footer.retry"), "on");
+  tap("footer.retry.retry_btn");
+  stage->ticks(5);
+  EXPECT_TRUE(curtainAtRest());
+  EXPECT_TRUE(onTitle());
+  expectClean();
+}
+
+}  // namespace
+}  // namespace velk::testing

@@ -1,0 +1,21 @@
+#include "worlds/normal/finale/finale_clip.h"
+
+#include "worlds/normal/root_access.h"
+
+namespace velk {
+
+Clip& FinaleClip::world() { return worldOf(*this); }
+
+void FinaleClip::registerOnce() {
+  if (MC_shoki_) return;
+  MC_shoki_ = true;
+  root().mc_push_F(*this);
+}
+
+void FinaleClip::showItem(int k) { root().at("yuusha_st.item" + std::to_string(k)).visible = true; }
+
+void FinaleClip::statusText(const std::string& name, const std::string& text) {
+  if (auto* t = dynamic_cast<TextField*>(&root().at("yuusha_st." + name))) t->text = text;
+}
+
+}  // namespace velk

@@ -1,0 +1,28 @@
+// The normal stage's world container (root instance `all`): the eight
+// elements p1..p8, the stairs' last stage, the settlers, the landscape with
+// the boss, the minions, and the round's sequencer, finale arrow and board.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "round/world.h"
+#include "worlds/normal/root_access.h"
+
+namespace velk {
+
+class NormalWorld : public World, public WorldLink {
+ public:
+  using Maker = std::function<std::unique_ptr<Clip>()>;
+  // `makeHero` builds the finale's hero (`player`); without it a resting
+  // stand-in takes its place, so the round's end has a hero to play.
+  explicit NormalWorld(Maker makeHero = {});
+
+  void end_F() override { World::end_F(); }
+  void start_F(const std::string& name) override { World::start_F(name); }
+
+ protected:
+  void cue(int frame) override;
+};
+
+}  // namespace velk
