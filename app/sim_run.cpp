@@ -11,6 +11,7 @@
 #include "core/game_root.h"
 #include "round/round_driver.h"
 #include "round/world.h"
+#include "worlds/normal/finale/finale_report.h"
 #include "runtime/audio.h"
 #include "runtime/stage.h"
 
@@ -144,6 +145,7 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   if (playable) {
     r.report = roundFields(stage, stage.tickCount() - roundStart);
     r.report["order"] = order;
+    if (o.stage == "normal") r.report.update(finaleFields(root));
     r.report["result"] = stalled.empty() ? "ended" : "stalled";
   } else {
     // A stage whose world cannot play a round yet: it loads and shows.

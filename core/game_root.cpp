@@ -62,6 +62,7 @@ GameRoot::GameRoot(GameEnv env)
   cues({kStartUpFrame, kInitFrame, kTitleFrame, kRetryFrame, kNormalFrame, kRetryHimitsuFrame, kSecretFrame,
         kRetryKyouzonFrame, kCoexistenceFrame});
 
+  installStageWorlds();
   soundRoot_ = this;
   audio = env_.audio;
   saveSetting = [this](const std::string& key, bool value) { save_F(S_iroiro, key, value); };

@@ -68,6 +68,10 @@ class GameRoot : public Clip,
   void setLinks(ExternalLinks* s);
   void setSharing(Sharing* s);
 
+  // Builds the stages' worlds (makeWorld) with the game's own: the normal
+  // world and the secret world. Run by the constructor; tests may replace it.
+  void installStageWorlds();
+
   // --- start-up and stages -------------------------------------------------
   void click_title_F();
   void GameStart();

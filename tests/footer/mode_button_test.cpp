@@ -2,6 +2,7 @@
 // opens the secret stage once, the "new" badge, and the switch itself.
 #include "core/footer.h"
 #include "core/stage_placeholders.h"
+#include "worlds/secret/secret_world.h"
 #include "footer_fixture.h"
 
 namespace velk::testing {
@@ -120,10 +121,10 @@ TEST_F(ModeSwitch, TheSecretTapLeadsIntoTheSecretStageAndEndsTheBadge) {
   EXPECT_EQ(root().mode_i, "himitsu");
   EXPECT_EQ(root().panel_i, 5u);
   EXPECT_EQ(stage->frameRate(), CoreState::fps_secret);
-  // The secret stage: its five-slot bar over a placeholder world.
+  // The secret stage: its five-slot bar over the secret world.
   for (int k = 1; k <= 5; ++k) EXPECT_NE(clip("panel.p" + std::to_string(k)), nullptr) << k;
   EXPECT_EQ(clip("panel.p6"), nullptr);
-  EXPECT_NE(dynamic_cast<PlaceholderWorld*>(clip("all")), nullptr);
+  EXPECT_NE(dynamic_cast<SecretWorld*>(clip("all")), nullptr);
   EXPECT_EQ(label("footer.f_mode_change"), "normal");
   EXPECT_TRUE(tappable("footer.f_mode_change.normal_btn"));
 

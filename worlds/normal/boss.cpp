@@ -632,6 +632,7 @@ void SoldiersThunderSword::cue(int frame) {
 
 ThunderSwordEnd::ThunderSwordEnd() : NormalClip(14, "normal.thunder_sword.end") {
   label("be", 3);
+  label("owari", 7);  // past the loop: on to the hold at 14
   cues({6, 14});
 }
 

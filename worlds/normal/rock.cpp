@@ -1,5 +1,7 @@
 #include "worlds/normal/rock.h"
 
+#include "worlds/normal/finale/sword_chest.h"
+
 namespace velk {
 
 // --- RockElement -----------------------------------------------------------------
@@ -136,6 +138,7 @@ TreasureChest::TreasureChest() : NormalClip(27, "normal.rock.chest") {
   label("stay", 2);
   cues({1, 17, 27});
   marker("m5", 22);  // uncovered
+  place<LegendarySwordChest>("takara", 1, 27);  // opened by the hero in the finale
 }
 
 void TreasureChest::cue(int frame) {

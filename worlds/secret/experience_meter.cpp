@@ -1,0 +1,202 @@
+#include "worlds/secret/experience_meter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_root.h"
+#include "round/round_util.h"
+#include "worlds/secret/secret_world.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kPointsPerLevel = 5;
+
+ExperienceMeter* meterOf(GameRoot& r) { return r.atAs<ExperienceMeter>("all.boss.exp_meter"); }
+
+}  // namespace
+
+// --- ExperienceMeter --------------------------------------------------------------------
+
+ExperienceMeter::ExperienceMeter() : Clip(kFrames) {
+  setLook("secret.exp_meter");
+  label("stay", kStay);
+  label("on", kOn);
+  label("off", kOff);
+  label("bakuhatu", kBakuhatu);
+  cues({1, kPlayOn, kOpen, kClosed, kDevilLvl4, kBurst});
+  place<MeterGauge>("meter", 1, 1);
+  place<MeterGauge>("meter", kGaugeFrom, kGaugeTo);
+}
+
+void ExperienceMeter::cue(int frame) {
+  auto& r = gameRoot(*this);
+  switch (frame) {
+    case 1: {
+      registerOnce(*this, MC_shoki_);
+      auto* beta = atAs<MeterBar>("meter.beta");
+      r.boss_meter_W = beta ? beta->width() : MeterBar::kWidth;
+      r.boss_memory1 = r.boss_meter_W / kPointsPerLevel;
+      r.boss_memory_speed = std::floor(r.boss_memory1 / std::max(r.frame_i, 1) * 100) / 100;
+      lvl_up_ok = false;
+      gotoAndStop("stay");
+      break;
+    }
+    case kPlayOn:
+      play();
+      break;
+    case kOpen:
+      hold();
+      at("meter").gotoAndStop("on");
+      break;
+    case kClosed:
+      if (lvl_up_ok) {
+        lvl_up_ok = false;
+        // Levels 2 and 3 come through here; the last one comes with the burst.
+        if (r.boss_lvl < 3) {
+          r.boss_lvl += 1;
+          r.boss_next_exp = r.boss_lvl == 2 ? SecretWorldState::boss_next_exp2 : SecretWorldState::boss_next_exp3;
+          r.at("all.boss").gotoAndPlay(r.boss_lvl == 2 ? "lvl2" : "lvl3");
+        }
+      }
+      gotoAndStop("stay");
+      break;
+    case kDevilLvl4:
+      r.at("all.boss").gotoAndPlay("lvl4");
+      break;
+    case kBurst:
+      if (r.boss_lvl < SecretWorldState::kDevilMaxLevel) r.boss_lvl += 1;
+      hold();
+      break;
+  }
+}
+
+MeterBar::MeterBar() : Clip(1) {
+  setLook("secret.exp_meter.beta");
+  cues({});
+}
+
+// --- MeterGauge ----------------------------------------------------------------------------
+
+MeterGauge::MeterGauge() : Clip(kFrames) {
+  setLook("secret.exp_meter.gauge");
+  label("stay", kStay);
+  label("on", kOn);
+  cues({kReset, kOn});
+  place<MeterBar>("beta", 1, kFrames);
+  place<ExperienceBand>("obi", 1, kFrames);
+}
+
+void MeterGauge::cue(int frame) {
+  switch (frame) {
+    case kReset:
+      k = 0;
+      break;
+    case kOn:
+      gameRoot(*this).se_F("meter_up");
+      onEnterFrame([this] { slide(); });
+      break;
+  }
+}
+
+void MeterGauge::slide() {
+  auto& r = gameRoot(*this);
+  if (k < r.frame_i) {
+    k += 1;
+    // A devil at its last level keeps a full band.
+    if (r.boss_lvl < SecretWorldState::kDevilMaxLevel) {
+      obi_x += r.boss_memory_speed;
+      at("obi").x = obi_x;
+    }
+    return;
+  }
+  stopSliding();
+}
+
+void MeterGauge::stopSliding() {
+  auto& r = gameRoot(*this);
+  r.se_F("meter_stop");
+  Clip& band = at("obi");
+  if (r.boss_exp >= r.boss_next_exp && r.boss_lvl < 3) {
+    band.x = (r.boss_exp - (r.boss_lvl - 1) * kPointsPerLevel) * r.boss_memory1;  // full
+    band.gotoAndPlay("lvl_up");
+  } else if (r.boss_exp >= r.boss_next_exp && r.boss_lvl == 3) {
+    band.x = ExperienceBand::kBurstX;
+    band.gotoAndStop("on");
+    r.at("all.boss.exp_meter").gotoAndPlay("bakuhatu");  // the gauge goes with the burst
+  } else {
+    band.gotoAndPlay("on");
+  }
+  clearEnterFrame();
+  gotoAndStop("stay");
+}
+
+// --- ExperienceBand ------------------------------------------------------------------------
+
+ExperienceBand::ExperienceBand() : Clip(kFrames) {
+  setLook("secret.exp_meter.band");
+  label("stay", kStay);
+  label("on", kOn);
+  label("lvl_up", kLvlUp);
+  label("be", kBe);
+  cues({1, kOnEnd, kBlinkReset, kBlink});
+  place<BandColour>("ppp", 1, kFrames);
+}
+
+void ExperienceBand::cue(int frame) {
+  auto& r = gameRoot(*this);
+  switch (frame) {
+    case 1:
+      // A devil at its last level shows a full band.
+      now_memory = r.boss_lvl >= SecretWorldState::kDevilMaxLevel
+                       ? kPointsPerLevel
+                       : r.boss_exp - 1 - (r.boss_lvl - 1) * kPointsPerLevel;
+      x = now_memory * r.boss_memory1;
+      if (auto* gauge = dynamic_cast<MeterGauge*>(parent())) gauge->obi_x = x;
+      gotoAndStop("stay");
+      break;
+    case kOnEnd:
+      // A point without a level-up: with no spark left in flight the devil's
+      // part is over, and a parked turn goes on.
+      if (r.devil_up_i == 0) r.boss_lvl_up_chu = false;
+      if (r.boss_machi)
+        if (auto* w = secretWorldOf(*this)) w->junbanNext();
+      r.at("all.boss.exp_meter").gotoAndPlay("off");
+      gotoAndStop("stay");
+      break;
+    case kBlinkReset:
+      blink = 0;
+      blinkMax = 3;
+      break;
+    case kBlink:
+      if (blink < blinkMax) {
+        blink += 1;
+        gotoAndPlay("be");
+      } else if (r.boss_machi) {
+        // The step has handed on and the turn waits: the level-up may come.
+        if (auto* meter = meterOf(r)) {
+          meter->lvl_up_ok = true;
+          meter->gotoAndPlay("off");
+        }
+        hold();
+      } else {
+        gotoAndPlay("be");  // keep blinking until the step hands on
+      }
+      break;
+  }
+}
+
+// --- BandColour ---------------------------------------------------------------------------------
+
+BandColour::BandColour() : Clip(4) {
+  setLook("secret.exp_meter.band_colour");
+  cues({1});
+}
+
+void BandColour::cue(int frame) {
+  if (frame != 1) return;
+  gotoAndStop(std::clamp(gameRoot(*this).boss_lvl, 1, 4));
+}
+
+}  // namespace velk

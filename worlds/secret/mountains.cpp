@@ -1,0 +1,94 @@
+#include "worlds/secret/mountains.h"
+
+#include "core/game_root.h"
+#include "round/round_util.h"
+#include "worlds/secret/secret_world.h"
+
+namespace velk {
+
+namespace {
+
+Clip& inWorld(Clip& c, std::string_view path) {
+  if (auto* w = secretWorldOf(c)) return w->at(path);
+  return nullClip();
+}
+
+}  // namespace
+
+// --- NearMountains --------------------------------------------------------------------
+
+NearMountains::NearMountains() : Clip(kFrames) {
+  setLook("secret.haikei_mae");
+  label("stay", kStay);
+  label("on", kOn);
+  cues({1, kEnd});
+  place<MountainVolcano>("kazan1", 1, kFrames, At{120, 0});
+  place<MountainVolcano>("kazan2", 1, kFrames, At{360, 10});
+}
+
+void NearMountains::cue(int frame) {
+  auto& r = gameRoot(*this);
+  switch (frame) {
+    case 1:
+      registerOnce(*this, MC_shoki_);
+      gotoAndStop("stay");
+      break;
+    case kEnd:
+      hold();
+      r.hurasuko = 1;  // the flask now stands on the mountains
+      break;
+  }
+}
+
+MountainVolcano::MountainVolcano() : Clip(kFrames) {
+  setLook("secret.haikei_mae.kazan");
+  label("stay", kStay);
+  label("on", kOn);
+  label("off", kOff);
+  cues({1, kBurning, kOut});
+}
+
+void MountainVolcano::cue(int frame) {
+  switch (frame) {
+    case 1:
+    case kOut:
+      gotoAndStop("stay");
+      break;
+    case kBurning:
+      hold();
+      break;
+  }
+}
+
+// --- FarMountains ------------------------------------------------------------------------
+
+FarMountains::FarMountains(Maker makeMoon) : Clip(kFrames) {
+  setLook("secret.haikei_ushiro");
+  label("stay", kStay);
+  label("on", kOn);
+  label("kuma_chan", kKumaChan);
+  cues({1, kMoon, kSky});
+  if (makeMoon) placeWith("tsuki", 1, kFrames, At{390, -90}, std::move(makeMoon));
+  else place<RestingStandIn>("tsuki", 1, kFrames, At{390, -90}, RestingStandIn::Labels{"stay", "on"},
+                             std::string("secret.stand_in.tsuki"));
+}
+
+void FarMountains::cue(int frame) {
+  switch (frame) {
+    case 1:
+      registerOnce(*this, MC_shoki_);
+      gotoAndStop("stay");
+      break;
+    case kMoon:
+      hold();
+      at("tsuki").gotoAndPlay("on");
+      inWorld(*this, "hane").gotoAndPlay("on");
+      break;
+    case kSky:
+      hold();
+      inWorld(*this, "sora").gotoAndPlay("kuma_chan");
+      break;
+  }
+}
+
+}  // namespace velk

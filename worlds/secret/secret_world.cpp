@@ -1,0 +1,318 @@
+#include "worlds/secret/secret_world.h"
+
+#include <algorithm>
+
+#include "core/game_root.h"
+#include "round/hearts.h"
+#include "round/round_util.h"
+#include "round/velk_orb.h"
+#include "worlds/secret/devil.h"
+#include "worlds/secret/devil_status_panel.h"
+#include "worlds/secret/mountains.h"
+
+namespace velk {
+
+// --- the state's corner accessors ----------------------------------------------------
+
+bool& SecretWorldState::dekoboko(Corner c) {
+  switch (c) {
+    case Corner::LU: return dekoboko_LU;
+    case Corner::RU: return dekoboko_RU;
+    case Corner::LD: return dekoboko_LD;
+    case Corner::RD: break;
+  }
+  return dekoboko_RD;
+}
+
+std::string& SecretWorldState::dekoboko_ST(Corner c) {
+  switch (c) {
+    case Corner::LU: return dekoboko_LU_ST;
+    case Corner::RU: return dekoboko_RU_ST;
+    case Corner::LD: return dekoboko_LD_ST;
+    case Corner::RD: break;
+  }
+  return dekoboko_RD_ST;
+}
+
+int SecretWorldState::bossHearts(int level) const {
+  switch (std::clamp(level, 1, kDevilMaxLevel)) {
+    case 1: return boss_heart_lvl1;
+    case 2: return boss_heart_lvl2;
+    case 3: return boss_heart_lvl3;
+  }
+  return boss_heart_lvl4;
+}
+
+GameRoot& SecretWorldState::self() { return static_cast<GameRoot&>(*this); }
+
+SecretWorldBase* secretWorldOf(Clip& c) { return gameRoot(c).atAs<SecretWorldBase>("all"); }
+
+bool slotCorner(int slot, Corner& out) {
+  switch (slot) {
+    case 1: out = Corner::LD; return true;
+    case 2: out = Corner::LU; return true;
+    case 3: out = Corner::RU; return true;
+  }
+  return false;
+}
+
+// --- TerrainCorner -------------------------------------------------------------------------
+
+namespace {
+
+const char* cornerLook(Corner c) {
+  switch (c) {
+    case Corner::LU: return "secret.corner.lu";
+    case Corner::RU: return "secret.corner.ru";
+    case Corner::LD: return "secret.corner.ld";
+    case Corner::RD: break;
+  }
+  return "secret.corner.rd";
+}
+
+}  // namespace
+
+TerrainCorner::TerrainCorner(Corner corner, int totalFrames)
+    : Clip(std::max(totalFrames, kCycleEnd)), corner_(corner) {
+  setLook(cornerLook(corner));
+  // LU and RU rise into a mound first; LD sinks into a hollow first.
+  bool sinksFirst = corner == Corner::LD;
+  label("flat", kFlat);
+  label(sinksFirst ? "boko" : "deko", kFirst);
+  label("flat2", kFlat2);
+  label(sinksFirst ? "deko" : "boko", kSecond);
+  label("flat3", kFlat3);
+  cues(cycleCues());
+}
+
+std::vector<int> TerrainCorner::cycleCues() { return {1, kFirst, kFlat2, kSecond, kFlat3, kCycleEnd}; }
+
+void TerrainCorner::cue(int frame) {
+  auto& r = gameRoot(*this);
+  bool sinksFirst = corner_ == Corner::LD;
+  std::string& state = r.dekoboko_ST(corner_);
+  switch (frame) {
+    case 1:
+      registerOnce(*this, MC_shoki_);
+      gotoAndStop(kFlat);
+      break;
+    case kFirst:
+      state = sinksFirst ? "BOKO" : "DEKO";
+      hold();
+      break;
+    case kFlat2:
+      state = "FLAT";
+      hold();
+      break;
+    case kSecond:
+      state = sinksFirst ? "DEKO" : "BOKO";
+      hold();
+      break;
+    case kFlat3:
+      state = "FLAT";
+      hold();
+      break;
+    case kCycleEnd:
+      gotoAndPlay(kFlat);  // round again: the next stomp makes the first change
+      break;
+  }
+}
+
+// --- RestingStandIn ---------------------------------------------------------------------------
+
+RestingStandIn::RestingStandIn(Labels labels, std::string look) : Clip(static_cast<int>(labels.size()) + 1) {
+  if (!look.empty()) setLook(std::move(look));
+  int f = 2;
+  for (auto& l : labels) label(std::move(l), f++);
+}
+
+void RestingStandIn::addPart(std::string name, Labels labels, std::string look) {
+  place<RestingStandIn>(std::move(name), 1, totalFrames(), At{}, std::move(labels), std::move(look));
+}
+
+void RestingStandIn::cue(int frame) {
+  if (frame == 1 && totalFrames() > 1) gotoAndStop(2);
+  else hold();
+}
+
+// --- SecretElementStandIn ------------------------------------------------------------------------
+
+SecretElementStandIn::SecretElementStandIn(int slot) : Clip(10), slot_(slot) {
+  setLook("secret.element_stand_in." + slotName(slot));
+  label("stay", 2);
+  label("on", 3);
+  cues({1, 3, 8, 10});
+  Corner c;
+  if (slotCorner(slot, c)) place<TerrainCorner>("dekoboko", 1, 10, At{}, c);
+}
+
+void SecretElementStandIn::cue(int frame) {
+  auto& r = gameRoot(*this);
+  Corner c;
+  switch (frame) {
+    case 1:
+      gotoAndStop("stay");
+      break;
+    case 3:
+      if (slotCorner(slot_, c)) r.settleCorner(c);  // standing on it: no more stomps there
+      break;
+    case 8:
+      pass();
+      hold();
+      break;
+    case 10:
+      idle();
+      break;
+  }
+}
+
+// --- SecretHeroHearts ----------------------------------------------------------------------------
+
+SecretHeroHearts::SecretHeroHearts() : Clip(1) {
+  setLook("secret.hero_hearts");
+  cues({1});
+  constexpr int kColumns = 14;
+  constexpr double kStep = 16;
+  for (int k = 1; k <= 42; ++k)
+    place<HeartSlot>("heart" + std::to_string(k), 1, 1,
+                     At{((k - 1) % kColumns) * kStep, ((k - 1) / kColumns) * kStep, 0.5, 0.5});
+}
+
+void SecretHeroHearts::cue(int frame) {
+  if (frame != 1) return;
+  stopHearts(*this);
+  gameRoot(*this).heart_set_himitsu_F();
+}
+
+// --- SecretWorld ------------------------------------------------------------------------------
+
+namespace {
+
+// Where things stand in the world (stage pixels, before the letterbox shift).
+constexpr At kLU{110, 330}, kRU{370, 330}, kLD{110, 470}, kRD{370, 470};
+constexpr At kCloud{240, 110}, kDevil{240, 215};
+
+}  // namespace
+
+SecretWorld::SecretWorld(SecretWorldParts parts) : SecretWorldBase(kFrames) {
+  setLook("secret.world");
+  label("kazan_on", kKazanOn);
+  label("naosu", kNaosu);
+  label("sameru", kSameru);
+  label("st_up", kStUp);
+  label("st_dis", kStDis);
+  label("st_dis_stay", kStDisStay);
+  std::vector<int> cueFrames{1, kKazanEnd, kNaosuKazanOff, kNaosuEnd, kSameruEnd, kStUpPanel, kStUpEnd};
+  for (int f = kStDis + 1; f <= kStDisStay; ++f) cueFrames.push_back(f);
+  cues(cueFrames);
+
+  const int last = kFrames;
+  auto piece = [&](const std::string& name, RestingStandIn::Labels labels, At at = {}) {
+    if (auto it = parts.pieces.find(name); it != parts.pieces.end() && it->second)
+      placeWith(name, 1, last, at, it->second);
+    else
+      place<RestingStandIn>(name, 1, last, at, std::move(labels), "secret.stand_in." + name);
+  };
+  auto element = [&](int k, At at) {
+    std::string name = slotName(k);
+    if (auto& make = parts.elements[k - 1]) placeWith(name, 1, last, at, make);
+    else place<SecretElementStandIn>(name, 1, last, at, k);
+  };
+
+  // Back to front: the sky and the mountains, the ground with its elements,
+  // the devil, the creatures and the hero, the status displays.
+  piece("sora", {"stay", "on", "kuma_chan"});
+  place<FarMountains>("haikei_ushiro", 1, last, At{0, 150}, parts.moon);
+  piece("tsukikumo", {"stay", "on", "toziru"}, kCloud);
+  place<NearMountains>("haikei_mae", 1, last, At{0, 230});
+  piece("hane", {"stay", "on"});
+  element(2, kLU);
+  element(3, kRU);
+  element(1, kLD);
+  element(5, kRD);
+  piece("uzumaki", {"stay"}, kLU);
+  piece("kaen", {"stay"}, kRU);
+  piece("shimikomi", {"stay"}, kLD);
+  piece("doku_hand", {"stay"}, kLD);
+  place<Devil>("boss", 1, last, kDevil);
+  piece("lilliput", {"stay", "on"}, kRD);
+  piece("cyclops", {"stay", "on"}, kRD);
+  piece("bomboy", {"stay", "on"}, kRD);
+  piece("kumo_kage", {"stay"}, kCloud);
+  element(4, kCloud);
+  piece("inazuma", {"stay", "on"}, kCloud);
+  if (auto it = parts.pieces.find("velk"); it != parts.pieces.end() && it->second) {
+    placeWith("velk", 1, last, At{240, 400}, it->second);
+  } else {
+    place<SecretVelkOrb>("velk", 1, last, At{240, 400}, [] {
+      auto face = std::make_unique<RestingStandIn>(RestingStandIn::Labels{"stay"}, "secret.velk_face");
+      face->addPart("velk_chi", {"stay", "on"}, "secret.velk_chi");
+      face->addPart("velk_doku", {"stay", "on"}, "secret.velk_doku");
+      return std::unique_ptr<Clip>(std::move(face));
+    });
+  }
+  if (auto it = parts.pieces.find("yuusha"); it != parts.pieces.end() && it->second) {
+    placeWith("yuusha", 1, last, At{40, 420}, it->second);
+  } else {
+    placeWith("yuusha", 1, last, At{40, 420}, [] {
+      auto hero = std::make_unique<RestingStandIn>(
+          RestingStandIn::Labels{"stay", "on", "on_chokushin", "boss_sen_kaishi", "taoreru"}, "secret.stand_in.yuusha");
+      hero->addPart("ppp", {"stay", "shiro", "aka"}, "secret.stand_in.yuusha_flash");
+      return std::unique_ptr<Clip>(std::move(hero));
+    });
+  }
+  piece("bakudan", {"stay", "on"});
+  piece("ya", {"stay", "on"});
+  piece("zishin_s", {"stay", "on"});
+  piece("kumachan_hana", {"stay", "on"});
+  for (const char* scene : {"anime_lilliput", "anime_cyclops", "anime_bomboy", "anime_sogeki", "anime_sogeki2",
+                            "anime_yuusha_zako", "anime_saigo", "anime_akushu"})
+    piece(scene, {"stay", "on"});
+  place<DevilStatusPanel>("boss_st", 1, last, At{250, 24});
+  place<SecretHeroHearts>("yuusha_st", 1, last, At{14, 24});
+  placeRoundParts();
+}
+
+void SecretWorld::cue(int frame) {
+  auto& r = gameRoot(*this);
+  if (frame >= kStDis + 1 && frame <= kStDisStay) {
+    // The status displays fade out; at "st_dis_stay" they are gone.
+    double a = static_cast<double>(kStDisStay - frame) / (kStDisStay - kStDis);
+    for (const char* display : {"boss_st", "yuusha_st"}) {
+      Clip& d = at(display);
+      d.alpha = a;
+      if (frame == kStDisStay) d.visible = false;
+    }
+    if (frame == kStDisStay) hold();
+    return;
+  }
+  switch (frame) {
+    case 1:
+      SecretWorldBase::cue(1);
+      rest_y = y;
+      kobushi_hiraku = false;
+      break;
+    case kKazanEnd:
+      hold();
+      if (r.kazan_tsuno_ready) at("p3.dekoboko").gotoAndPlay("tsuno_on");  // the horn ends the turn
+      else end_F();
+      break;
+    case kNaosuKazanOff:
+      at("haikei_mae.kazan1").gotoAndPlay("off");
+      at("haikei_mae.kazan2").gotoAndPlay("off");
+      break;
+    case kNaosuEnd:
+    case kSameruEnd:
+      hold();
+      break;
+    case kStUpPanel:
+      at("boss_st").gotoAndPlay("on");
+      break;
+    case kStUpEnd:
+      hold();
+      at("yuusha").gotoAndPlay("boss_sen_kaishi");
+      break;
+  }
+}
+
+}  // namespace velk

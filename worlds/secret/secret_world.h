@@ -1,0 +1,147 @@
+// The secret stage's world container (root instance `all`) and the pieces
+// every secret-world clip shares: the terrain corners' stomp cycle, resting
+// stand-ins for the clips that later parts of the world bring, and the way a
+// clip reaches its world.
+//
+// SecretWorld timeline (every persistent child spans all of it):
+//   1  first cue: the container's set-up; the world rests here in a round
+//   2  "kazan_on"  the world turns red (the devil's level-3 step)
+//   30 stops; with kazan_tsuno_ready the volcano corner plays "tsuno_on" (the
+//      horn ends the turn), else end_F
+//   31 "naosu"     the background is restored (the finale)
+//   33 the near mountains' `kazan1` and `kazan2` play "off"
+//   40 stops
+//   41 "sameru"    the red glow dies down (the horn); 45 stops
+//   46 "st_up"     the status displays come up
+//   47 `boss_st` plays "on"
+//   51 stops; the hero plays from "boss_sen_kaishi"
+//   52 "st_dis"    the status displays fade out
+//   60 "st_dis_stay" they are gone; stops
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "round/world.h"
+#include "runtime/clip.h"
+#include "worlds/secret/secret_world_state.h"
+
+namespace velk {
+
+class GameRoot;
+
+// --- the corners ----------------------------------------------------------------------
+
+// A terrain corner (`dekoboko` of the poison, the iceberg and the volcano).
+// Each stomp plays it on one step to the next state of its cycle, and only its
+// own cues write the corner's state field. LU and RU rise first; LD sinks first.
+//
+// Frames: 1 first cue (registration; to "flat"); 2 "flat"; 9 first change
+// ("deko", LD "boko"); 16 "flat2"; 23 second change ("boko", LD "deko");
+// 30 "flat3"; 31 again from the first change. An element's own corner class
+// derives from this one, calls TerrainCorner::cue for frames up to
+// kCycleEnd and adds its labels after it.
+class TerrainCorner : public Clip {
+ public:
+  static constexpr int kFlat = 2, kFirst = 9, kFlat2 = 16, kSecond = 23, kFlat3 = 30, kCycleEnd = 31;
+  explicit TerrainCorner(Corner corner, int totalFrames = kCycleEnd);
+  Corner corner() const { return corner_; }
+
+ protected:
+  void cue(int frame) override;
+  // The frames TerrainCorner::cue answers, for a derived class's cue list.
+  static std::vector<int> cycleCues();
+
+ private:
+  Corner corner_;
+  bool MC_shoki_ = false;
+};
+
+// --- stand-ins --------------------------------------------------------------------------
+
+// A resting clip with the labels that others send it to: frame 1 goes to the
+// first label, every label is one frame that stops. It stands where a clip of
+// a later part of the world will (the hero, the creatures, the sky ...), so
+// that what addresses it meets a clip that does nothing.
+class RestingStandIn : public Clip {
+ public:
+  using Labels = std::vector<std::string>;
+  explicit RestingStandIn(Labels labels, std::string look = {});
+  // A resting child of the same kind spanning the whole timeline.
+  void addPart(std::string name, Labels labels, std::string look = {});
+
+ protected:
+  void cue(int frame) override;
+};
+
+// What a slot's element does until the real one is placed in the world: its
+// appearance (clearing its corner's stomp flag) hands on, and every later step
+// idles. Slots 1..3 carry their corner `dekoboko`.
+//
+// Frames: 1 first cue (to "stay"); 2 "stay"; 3 "on" (settles the corner);
+// 8 hands on; 10 idles (back onto 9).
+class SecretElementStandIn : public Clip {
+ public:
+  explicit SecretElementStandIn(int slot);
+
+ protected:
+  void cue(int frame) override;
+
+ private:
+  int slot_;
+};
+
+// The corner an element slot stands on (slots 1..3), or none.
+bool slotCorner(int slot, Corner& out);
+
+// The hero's 42 hearts in the secret world (`yuusha_st`): drawn by
+// heart_set_himitsu_F when the world is built, and by damage_F.
+class SecretHeroHearts : public Clip {
+ public:
+  SecretHeroHearts();
+
+ protected:
+  void cue(int frame) override;
+};
+
+// --- the world ------------------------------------------------------------------------
+
+// What a secret world is built from. Unset entries get the stand-ins above,
+// so a round plays before every part of the world exists; tests put their
+// fixture elements here.
+struct SecretWorldParts {
+  using Maker = std::function<std::unique_ptr<Clip>()>;
+  std::array<Maker, 5> elements;  // p1..p5
+  // Other world children by instance name ("yuusha", "lilliput", "sora", ...).
+  std::map<std::string, Maker> pieces;
+  // The far mountains' moon `tsuki`.
+  Maker moon;
+};
+
+class SecretWorld : public SecretWorldBase {
+ public:
+  static constexpr int kFrames = 60;
+  static constexpr int kKazanOn = 2, kKazanEnd = 30, kNaosu = 31, kNaosuKazanOff = 33, kNaosuEnd = 40;
+  static constexpr int kSameru = 41, kSameruEnd = 45, kStUp = 46, kStUpPanel = 47, kStUpEnd = 51;
+  static constexpr int kStDis = 52, kStDisStay = 60;
+
+  explicit SecretWorld(SecretWorldParts parts = {});
+
+  // The finale's flag: the cloud's fist is open (the lightning stops).
+  bool kobushi_hiraku = false;
+  // Where the world rests (x is the root's all_x): what a quake restores.
+  double rest_y = 0;
+
+ protected:
+  void cue(int frame) override;
+};
+
+// The secret world the clip is in (the root's `all`), or null after a
+// diagnostic when there is none.
+SecretWorldBase* secretWorldOf(Clip& c);
+
+}  // namespace velk
