@@ -78,7 +78,10 @@ struct Course {
           if (houkai == 0) { castle_lv += 1; m[6] += 1; }
           ++castle;
         } else if (castle == 5 && saishu_ok == 1) {
-          if (tosenbo == 1) { m[2] += 1; orb_ok = true; }
+          // Either sortie brings out the orb; through the blocked path it
+          // also opens the stairs one stage.
+          if (tosenbo == 1) m[2] += 1;
+          orb_ok = true;
           castle = 6;
         }
         break;

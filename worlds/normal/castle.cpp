@@ -178,6 +178,9 @@ void Soldiers::cue(int frame) {
       inWorld("boss.boss").play();
       break;
     case 340:
+      // The plain sortie brings out the orb too, as the sortie through the
+      // blocked path does; without it no order could win the stage.
+      if (r.w.plain_sortie_brings_orb) r.w.orb_ok = true;
       pass();
       hold();
       break;
