@@ -1,0 +1,62 @@
+// A whole first session as a player would have it, on the real worlds:
+// the title, a normal round that clears the stage, the reveal of the secret
+// stage, a visit to it, and the way back to the title through the dialog.
+#include <gtest/gtest.h>
+
+#include "core/game_fixture.h"
+#include "round/round_driver.h"
+#include "worlds/secret/secret_world.h"
+
+namespace velk::testing {
+namespace {
+
+struct Playthrough : GameFixture {
+  // Taps the slots of an order, each once it takes a tap, and runs the round
+  // to its ending board.
+  void playRound(const std::vector<int>& order) {
+    for (int k : order) {
+      ASSERT_TRUE(runUntil([&] { return slotTappable(*stage, k); })) << "p" << k << " never became tappable";
+      ASSERT_TRUE(tapSlot(*stage, k));
+    }
+    ASSERT_TRUE(runUntil([&] { return roundEnded(root()); }, 20000)) << roundSituation(*stage);
+  }
+};
+
+TEST_F(Playthrough, FromTheTitleThroughAFirstClearIntoTheSecretStageAndBack) {
+  launch();
+  startNormal();
+  unsigned before = root().local_score;
+
+  // Harbour first, forest second, castle third, sea fourth, tower fifth:
+  // the ship, the bomb tree, the soldiers' orb, the bomb and the armour.
+  playRound({3, 1, 6, 7, 8, 2, 4, 5});
+  EXPECT_EQ(endingOf(root()), "cong");
+  expectClean();
+
+  // The first clear reveals the secret stage: 1000 points once, the progress
+  // mark, and the stage switch offering the secret stage.
+  ASSERT_TRUE(runUntil([&] { return clip("footer.f_mode_change")->currentLabel() == "secret"; }, 2000));
+  EXPECT_EQ(store().getInt("cong_lvl"), 1);
+  EXPECT_EQ(store().getInt("himitsu_ari"), 1);
+  EXPECT_GE(root().local_score, before + 1000);
+  ASSERT_TRUE(runUntil([&] { return stage->tappable(*clip("footer.f_mode_change.secret_btn")); }, 2000));
+
+  ASSERT_TRUE(tap("footer.f_mode_change.secret_btn"));
+  ASSERT_TRUE(runCurtain());
+  EXPECT_EQ(root().mode_i, "himitsu");
+  EXPECT_EQ(root().panel_i, 5u);
+  EXPECT_NE(dynamic_cast<SecretWorld*>(clip("all")), nullptr);
+  EXPECT_EQ(store().getInt("himitsu_ari"), 0);
+
+  // Back to the title: the back key opens the dialog, its OK plays the way back.
+  stage->backKey();
+  ASSERT_EQ(root().game_joutai, "dialog_title");
+  ASSERT_TRUE(tap("title_dialog.ok_btn"));
+  ASSERT_TRUE(runCurtain());
+  EXPECT_TRUE(onTitle());
+  EXPECT_EQ(root().mode_i, "title");
+  expectClean();
+}
+
+}  // namespace
+}  // namespace velk::testing
