@@ -12,6 +12,7 @@
 #include "round/round_driver.h"
 #include "round/world.h"
 #include "worlds/normal/finale/finale_report.h"
+#include "worlds/normal/normal_report.h"
 #include "runtime/audio.h"
 #include "runtime/stage.h"
 
@@ -110,6 +111,9 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   // tap, then the round runs to its ending board.
   bool playable = stalled.empty() && dynamic_cast<World*>(root.find("all")) != nullptr;
   uint64_t roundStart = stage.tickCount();
+  // The world flags after the last turn, and the side paths set before the round.
+  nlohmann::json flags;
+  std::vector<std::string> sidePathsBefore = sidePathsSet(root);
   if (playable) {
     StallWatch watch;
     auto runUntil = [&](const std::function<bool()>& done, const std::string& what) {
@@ -120,6 +124,9 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
           return false;
         }
         tick();
+        auto* world = dynamic_cast<World*>(root.find("all"));
+        if (flags.is_null() && o.stage == "normal" && world && world->kkk >= root.panel_i)
+          flags = normalWorldFlags(root);
         if (auto report = watch.observe(stage)) {
           stalled = what + ": " + *report;
           return false;
@@ -145,7 +152,14 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   if (playable) {
     r.report = roundFields(stage, stage.tickCount() - roundStart);
     r.report["order"] = order;
-    if (o.stage == "normal") r.report.update(finaleFields(root));
+    if (o.stage == "normal") {
+      r.report.update(finaleFields(root));
+      r.report["flags"] = flags.is_null() ? normalWorldFlags(root) : flags;
+      nlohmann::json waki = nlohmann::json::array();
+      for (auto& k : sidePathsSet(root))
+        if (std::find(sidePathsBefore.begin(), sidePathsBefore.end(), k) == sidePathsBefore.end()) waki.push_back(k);
+      r.report["waki"] = waki;
+    }
     r.report["result"] = stalled.empty() ? "ended" : "stalled";
   } else {
     // A stage whose world cannot play a round yet: it loads and shows.
