@@ -3,6 +3,8 @@
 #include <charconv>
 #include <fstream>
 
+#include "online/server_config.h"
+
 namespace velk::sim {
 
 const char* const kUsageText =
@@ -20,6 +22,8 @@ const char* const kUsageText =
     "  --screen WxH          the screen size the game sees (default 480x800)\n"
     "  --png-at TICK:FILE    write the rendered stage at that tick (repeatable)\n"
     "  --png-at-end FILE     write the rendered stage when the run ends\n"
+    "  --server URL          sign up and upload the orders to this game server,\n"
+    "                        e.g. http://127.0.0.1:8080 (default: offline)\n"
     "  --trace               print the debug trace to stderr\n"
     "  --help                this text\n"
     "\n"
@@ -112,6 +116,10 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
         return "--screen needs WxH, e.g. 1080x2400";
       o.screenW = static_cast<double>(w);
       o.screenH = static_cast<double>(h);
+    } else if (a == "--server") {
+      ServerConfig check;
+      if (!value(o.server)) return "--server needs an address";
+      if (auto e = applyServerUrl(check, o.server)) return "--server: " + *e;
     } else if (a == "--png-at-end") {
       if (!value(o.pngAtEnd) || o.pngAtEnd.empty()) return "--png-at-end needs a file";
     } else if (!a.empty() && a[0] == '-') {

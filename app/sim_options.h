@@ -18,6 +18,7 @@ struct Options {
   std::vector<std::pair<uint64_t, std::string>> pngAt;  // tick, file
   std::string pngAtEnd;
   double screenW = 480, screenH = 800;  // the screen the game believes it has
+  std::string server;                // --server: the game server to talk to; empty: offline
   bool trace = false;
   bool help = false;
 };

@@ -9,6 +9,7 @@
 #include "app/stage_view.h"
 #include "core/curtain.h"
 #include "core/game_root.h"
+#include "online/online_services.h"
 #include "round/round_driver.h"
 #include "round/world.h"
 #include "worlds/normal/finale/finale_report.h"
@@ -63,6 +64,12 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   env.audio = &audio;
   stage.setRoot(std::make_unique<GameRoot>(env));
   auto& root = static_cast<GameRoot&>(*stage.root());
+  std::unique_ptr<OnlineServices> online;
+  if (!o.server.empty()) {
+    ServerConfig config;
+    applyServerUrl(config, o.server);
+    online = std::make_unique<OnlineServices>(root, config);
+  }
   std::unique_ptr<StageView> view;  // made on the first picture
   bool pngFailed = false;
   auto shoot = [&](const std::string& file) {
@@ -91,11 +98,16 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
     Clip* c = root.find("maku");
     return c && c->currentLabel() == "stay" && !c->playing();
   };
+  // The title's sign-up has its answer before the round starts.
+  auto tapTitle = [&] {
+    if (online) online->server().waitForAnswers(HttpTimeouts{}.totalMs + 1000);
+    return stage.tapPath("title_btn");
+  };
   std::string stalled;
   // The splash, then the title; a tap on the title leads into the normal stage.
   if (!until([&] { return root.game_joutai == "title_gamen" && curtainOpen(); }))
     stalled = "the title never came (root at frame " + std::to_string(root.currentFrame()) + ")";
-  else if (!stage.tapPath("title_btn"))
+  else if (!tapTitle())
     stalled = "the title button takes no tap";
   else if (!until([&] { return root.game_joutai == "tsuujou" && curtainOpen() && !root.playing(); }))
     stalled = "the normal stage never came (root at frame " + std::to_string(root.currentFrame()) + ")";
@@ -145,6 +157,9 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   uint64_t extra = 0;
   for (auto& [t, f] : o.pngAt) extra = std::max(extra, t);
   while (stage.tickCount() < extra) tick();
+  // The round's order upload has its answer before the run ends.
+  if (online && !online->server().waitForAnswers(HttpTimeouts{}.totalMs + 1000))
+    err << "velk-sim: the game server did not answer\n";
   if (last && !o.pngAtEnd.empty()) shoot(o.pngAtEnd);
 
   Round r;

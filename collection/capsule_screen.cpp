@@ -6,6 +6,7 @@
 #include "collection/picture_book.h"
 #include "collection/picture_book_hint.h"
 #include "core/game_root.h"
+#include "platform/score_panel.h"
 #include "runtime/stage.h"
 
 namespace velk {
@@ -80,10 +81,7 @@ void GameRoot::gacha_on_F() {
   se_F("egg_go");
   at("footer.gacha_all").gotoAndStop("on");
   // A share button that stands out steps back and returns modest.
-  if (Clip* score = find("score_all")) {
-    if (score->currentLabel() == "hakkiri_on") score->gotoAndPlay("hakkiri_off");
-    else if (score->currentLabel() == "coin_get_on") score->gotoAndPlay("coin_get_off");
-  }
+  if (auto* score = findAs<ScorePanel>("score_all")) score->capsuleOpened();
   gacha_on = true;
   gacha_fps_on_F();
   armCapsuleButton(*this, false);

@@ -6,6 +6,7 @@
 #include "core/letterbox.h"
 #include "core/sound.h"
 #include "core/ui_parts.h"
+#include "platform/inquiry_screen.h"
 #include "runtime/stage.h"
 
 namespace velk {
@@ -54,7 +55,7 @@ Footer::Footer() : Clip(1) {
   place<HowToPanel>("how_to", 1, 1);
   place<CapsuleScreen>("gacha_all", 1, 1);
   place<DataTransferPanel>("hikitsugi", 1, 1);
-  place<InquiryPanel>("toiawase", 1, 1);
+  place<InquiryScreen>("toiawase", 1, 1);
 }
 
 void Footer::cue(int frame) {

@@ -15,9 +15,12 @@
 #include "core/stage_placeholders.h"
 #include "core/title.h"
 #include "core/ui_parts.h"
+#include "online/comm_indicator.h"
 #include "online/sign_up.h"
 #include "platform/game_services.h"
+#include "platform/games_button.h"
 #include "platform/links.h"
+#include "platform/score_panel.h"
 #include "platform/sharing.h"
 #include "round/falling_panel.h"
 #include "round/hero_status.h"
@@ -30,8 +33,6 @@ namespace velk {
 namespace {
 
 NoSignUp noSignUp;
-NoGameServices noGameServices;
-NoExternalLinks noExternalLinks;
 NoSharing noSharing;
 
 constexpr int kAll = GameRoot::kFrames;
@@ -52,8 +53,8 @@ GameRoot::GameRoot(GameEnv env)
     : Clip(kFrames),
       env_(std::move(env)),
       signUp_(&noSignUp),
-      gameServices_(&noGameServices),
-      links_(&noExternalLinks),
+      gameServices_(&ownGameServices()),
+      links_(&ownLinks()),
       sharing_(&noSharing) {
   label("title", kTitleFrame);
   label("retry", kRetryFrame);
@@ -94,6 +95,8 @@ GameRoot::GameRoot(GameEnv env)
   // What works across stage changes spans every frame.
   place<Footer>("footer", 1, kAll);
   place<CoinDisplay>("coin_all", 1, kAll);
+  place<ScorePanel>("score_all", 1, kAll, At{480, 0});
+  place<GamesButton>("GooglePlay_btn", kTitleFrame, kTitleFrame, At{60, 96});
   place<FrameRateMeter>("fps_check", 1, kAll);
   place<EffectsPlayer>("s_se", 1, kAll);
   place<MusicPlayer>("s_bgm", 1, kAll);
@@ -104,13 +107,14 @@ GameRoot::GameRoot(GameEnv env)
   place<ReturnToTitleDialog>("title_dialog", 1, kAll);
   place<MessageDialog>("error_dialog", 1, kAll);
   place<MessageDialog>("ok_dialog", 1, kAll);
+  place<CommIndicator>("tsuushin_chu", 1, kAll);
 }
 
 GameRoot::~GameRoot() = default;
 
 void GameRoot::setSignUp(SignUpService* s) { signUp_ = s ? s : &noSignUp; }
-void GameRoot::setGameServices(GameServices* s) { gameServices_ = s ? s : &noGameServices; }
-void GameRoot::setLinks(ExternalLinks* s) { links_ = s ? s : &noExternalLinks; }
+void GameRoot::setGameServices(GameServices* s) { gameServices_ = s ? s : &ownGameServices(); }
+void GameRoot::setLinks(ExternalLinks* s) { links_ = s ? s : &ownLinks(); }
 void GameRoot::setSharing(Sharing* s) { sharing_ = s ? s : &noSharing; }
 
 void GameRoot::cue(int frame) {
@@ -166,6 +170,7 @@ void GameRoot::startUp() {
     stage()->diagnostics().trace("start-up: the screen reports no size; no letterbox offsets");
   lang_i = "ja";
   if (audio) audio->setAmbient(true);
+  GameService_Init();
 }
 
 void GameRoot::initialise() {

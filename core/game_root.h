@@ -22,6 +22,7 @@
 #include "core/core_state.h"
 #include "core/game_env.h"
 #include "core/sound_state.h"
+#include "platform/platform_state.h"
 #include "round/round_state.h"
 #include "runtime/clip.h"
 #include "worlds/normal/finale/finale_state.h"
@@ -45,7 +46,8 @@ class GameRoot : public Clip,
                  public RoundState,
                  public NormalWorldState,
                  public FinaleState,
-                 public SecretWorldState {
+                 public SecretWorldState,
+                 public PlatformState {
  public:
   static constexpr int kStartUpFrame = 1, kInitFrame = 2, kTitleFrame = 3;
   static constexpr int kRetryFrame = 4, kNormalFrame = 5;

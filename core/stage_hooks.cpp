@@ -9,8 +9,7 @@ namespace velk {
 // The round reset, hero status, hearts, score and end-of-round state are
 // the round engine's (round/).
 
-// The share button (score panel).
-void GameRoot::tweet_on_F(const std::string&) {}
-void GameRoot::tweet_off_F() {}
+// The share button's tweet_on_F and tweet_off_F are the score panel's
+// (platform/score_panel.cpp).
 
 }  // namespace velk

@@ -1,0 +1,52 @@
+#include "online/comm_indicator.h"
+
+#include "core/game_root.h"
+
+namespace velk {
+
+namespace {
+
+constexpr const char* kCloseButton = "footer.hikitsugi.close_btn";
+
+}  // namespace
+
+CommIndicator::CommIndicator() : Clip(kFrames) {
+  setLook("tsuushin_chu");
+  label("on", kOn);
+  label("on_normal", kOnNormal);
+  label("off", kOff);
+  label("on_game_finish", kOnGameFinish);
+  cues({1, kDim, kDecide, kOff, kFrames});
+  mouseEnabled = false;
+  mouseChildren = false;
+}
+
+void CommIndicator::cue(int frame) {
+  GameRoot& r = gameRoot(*this);
+  switch (frame) {
+    case 1:
+      y += r.kakushukuSlideY;
+      gotoAndStop("off");
+      break;
+    case kDim:
+      if (Clip* close = r.find(kCloseButton)) close->alpha = 0.5;
+      break;
+    case kDecide:
+      if (r.tsuushin_game_finish) {
+        r.tsuushin_game_finish = false;
+        gotoAndPlay("on_game_finish");
+      } else {
+        gotoAndStop("on_normal");
+      }
+      break;
+    case kOff:
+      if (Clip* close = r.find(kCloseButton)) close->alpha = 0;
+      hold();
+      break;
+    case kFrames:
+      hold();
+      break;
+  }
+}
+
+}  // namespace velk

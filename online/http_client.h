@@ -1,0 +1,90 @@
+// Form-encoded POST requests over libcurl's multi interface, moved on by the
+// game's own thread: nothing here runs on another thread, and an answer is
+// handed over only from perform().
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velk {
+
+// Form fields in sending order; names go out as they are (bracketed names
+// included), percent-encoded like the values.
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+std::string formEncode(const FormFields& fields);
+
+// What a request ended with. `transportOk` is false when no answer came
+// (refused connection, time-out, TLS failure, no address); `body` is the
+// answer as text whatever its HTTP status.
+struct HttpAnswer {
+  bool transportOk = false;
+  long status = 0;
+  std::string body;
+  std::string error;  // why no answer came
+};
+
+// Every occurrence of `from` replaced by `to`.
+std::string replaceAll(std::string text, std::string_view from, std::string_view to);
+
+// The runtime's own user-agent text: the game and version, then the system
+// ("VELK/1.0 (Linux)").
+std::string runtimeUserAgent();
+
+// The user agent of every request: the runtime's text with "iOS" written
+// "iPhone".
+std::string gameUserAgent(std::string runtimeText = runtimeUserAgent());
+
+struct HttpTimeouts {
+  long connectMs = 10000;  // to have a connection
+  long totalMs = 30000;    // to have the whole answer
+};
+
+class HttpClient {
+ public:
+  using Done = std::function<void(const HttpAnswer&)>;
+  // How an ended request is handed over: `report(fn)` must run fn now (the
+  // game passes its stage's external event).
+  using Report = std::function<void(const std::function<void()>& fn)>;
+
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  void setUserAgent(std::string ua) { userAgent_ = std::move(ua); }
+  const std::string& userAgent() const { return userAgent_; }
+  void setTimeouts(HttpTimeouts t) { timeouts_ = t; }
+
+  // Starts a POST with TLS verification on. `done` is called exactly once,
+  // from a later perform(), never from inside post(); a request that cannot
+  // even start (an empty address) ends as a transport failure there too.
+  void post(const std::string& url, const FormFields& fields, Done done);
+
+  // Moves every request on without waiting and hands over those that ended.
+  void perform(const Report& report);
+  // Waits until a request may move on or `ms` have passed.
+  void wait(int ms);
+  // Requests started and not yet handed over.
+  size_t inFlight() const { return requests_.size() + failed_.size(); }
+  // Drops every request without calling its handler.
+  void cancelAll();
+
+ private:
+  struct Request;
+  void finish(void* easy, int curlCode, const Report& report);
+
+  void* multi_ = nullptr;
+  std::string userAgent_;
+  HttpTimeouts timeouts_;
+  std::map<void*, std::unique_ptr<Request>> requests_;
+  std::vector<std::pair<Done, std::string>> failed_;  // ended before they began
+};
+
+}  // namespace velk

@@ -1,0 +1,32 @@
+// The game's online services on one root: the shared exchange with the game
+// server, the sign-up and the order upload, put in place of the root's
+// stand-ins when made and taken out again when destroyed.
+#pragma once
+
+#include "online/game_server.h"
+#include "online/server_config.h"
+#include "online/server_order_upload.h"
+#include "online/server_sign_up.h"
+
+namespace velk {
+
+class GameRoot;
+
+class OnlineServices {
+ public:
+  OnlineServices(GameRoot& root, ServerConfig config);
+  ~OnlineServices();
+  OnlineServices(const OnlineServices&) = delete;
+  OnlineServices& operator=(const OnlineServices&) = delete;
+
+  GameServer& server() { return server_; }
+  ServerSignUp& signUp() { return signUp_; }
+  ServerOrderUpload& orders() { return orders_; }
+
+ private:
+  GameServer server_;
+  ServerSignUp signUp_;
+  ServerOrderUpload orders_;
+};
+
+}  // namespace velk

@@ -1,0 +1,34 @@
+#include "platform/games_button.h"
+
+#include "core/game_root.h"
+#include "core/ui_parts.h"
+
+namespace velk {
+
+GamesButton::GamesButton() : Clip(kOut) {
+  setLook("GooglePlay_btn");
+  label("on", kOn);
+  label("out", kOut);
+  cues({1});
+  place<Button>("g_btn", 1, kOut, At{}, std::string("GooglePlay_btn.g_btn"), Rect{-36, -24, 72, 48});
+}
+
+void GamesButton::cue(int frame) {
+  if (frame != 1) return;
+  auto& r = gameRoot(*this);
+  at("g_btn").listen([this] {
+    auto& root = gameRoot(*this);
+    root.se_F("p_push");
+    root.GameService_SignIn();
+  });
+  if (r.gamesAdapter().isSupported()) {
+    visible = true;
+    if (r.GameService_IsSignIn()) gotoAndStop("out");
+    else hold();
+  } else {
+    visible = false;
+    hold();
+  }
+}
+
+}  // namespace velk

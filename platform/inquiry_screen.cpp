@@ -1,0 +1,62 @@
+#include "platform/inquiry_screen.h"
+
+#include "core/game_root.h"
+#include "core/ui_parts.h"
+
+namespace velk {
+
+InquiryScreen::InquiryScreen() : Clip(kOn) {
+  setLook("toiawase");
+  label("stay", kStay);
+  label("on", kOn);
+  cues({1, kOn});
+  // Present while open only, so that a closed screen takes no tap.
+  place<InquiryCaption>("caption", kOn, kOn, At{240, 300});
+  place<Button>("ok_btn", kOn, kOn, At{160, 520}, std::string("toiawase.ok_btn"), Rect{-70, -28, 140, 56});
+  place<Button>("cancel_btn", kOn, kOn, At{320, 520}, std::string("toiawase.cancel_btn"), Rect{-70, -28, 140, 56});
+  place<Button>("close_btn", kOn, kOn, At{430, 120}, std::string("toiawase.close_btn"), Rect{-25, -25, 50, 50});
+}
+
+void InquiryScreen::cue(int frame) {
+  switch (frame) {
+    case 1:
+      gotoAndStop("stay");
+      break;
+    case kOn: {
+      auto& r = gameRoot(*this);
+      hold();
+      at("ok_btn").listen([this] { close(true); });
+      at("cancel_btn").listen([this] { close(false); });
+      at("close_btn").listen([this] { close(false); });
+      r.game_joutai = "sonota_toiawase";
+      break;
+    }
+  }
+}
+
+void InquiryScreen::close(bool sent) {
+  auto& r = gameRoot(*this);
+  if (sent) {
+    r.se_F("egg_go");
+    r.OpenInquiryForm();
+  } else {
+    r.se_F("f_push");
+  }
+  r.game_joutai = "sonota";
+  gotoAndStop("stay");
+}
+
+InquiryCaption::InquiryCaption() : Clip(3) {
+  setLook("toiawase.caption");
+  label("ja", 2);
+  label("en", 3);
+  cues({1});
+  mouseEnabled = false;
+  mouseChildren = false;
+}
+
+void InquiryCaption::cue(int frame) {
+  if (frame == 1) gotoAndStop(gameRoot(*this).lang_i == "ja" ? "ja" : "en");
+}
+
+}  // namespace velk
