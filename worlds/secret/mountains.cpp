@@ -21,6 +21,7 @@ NearMountains::NearMountains() : Clip(kFrames) {
   setLook("secret.haikei_mae");
   label("stay", kStay);
   label("on", kOn);
+  label("non_hurasuko", kNoFlask);  // shown without the flask (the Cyclops took it)
   cues({1, kEnd});
   place<MountainVolcano>("kazan1", 1, kFrames, At{120, 0});
   place<MountainVolcano>("kazan2", 1, kFrames, At{360, 10});

@@ -16,7 +16,7 @@ namespace velk {
 // Children `kazan1`, `kazan2` (MountainVolcano).
 class NearMountains : public Clip {
  public:
-  static constexpr int kFrames = 36, kStay = 2, kOn = 15, kEnd = 36;
+  static constexpr int kFrames = 37, kStay = 2, kOn = 15, kEnd = 36, kNoFlask = 37;
   NearMountains();
 
  protected:

@@ -98,12 +98,6 @@ void NormalHero::refillHearts() {
   r.heart_set_F();
 }
 
-void NormalHero::swapWithMinions() {
-  Clip* world = parent();
-  Clip* minions = world ? world->child("zako") : nullptr;
-  if (minions) world->swapChildren(*minions, *this);
-}
-
 void NormalHero::cue(int frame) {
   GameRoot& r = root();
   auto fight = [&](Fight which) {
@@ -210,7 +204,8 @@ void NormalHero::cue(int frame) {
       gotoAndPlay("tougou");
       break;
     case 408:
-      swapWithMinions();  // the hero passes behind the minions
+      // The hero passes behind the minions (drawing order only: the world's
+      // `zako` and `player` trade places on screen).
       break;
     case 414:
       fight(Fight::BlueMinionBehind);
@@ -229,7 +224,6 @@ void NormalHero::cue(int frame) {
       break;
     case 470:
       r.st_set_F("coin", 10);
-      swapWithMinions();  // and back in front
       break;
     case 537:
       sound("inn");

@@ -1,0 +1,506 @@
+#include "worlds/secret/creatures.h"
+
+#include "core/game_root.h"
+#include "round/level_marker.h"
+#include "runtime/stage.h"
+#include "worlds/secret/devil_experience.h"
+#include "worlds/secret/secret_world.h"
+
+namespace velk {
+
+namespace {
+
+Clip& inWorld(Clip& c, std::string_view path) {
+  if (auto* w = secretWorldOf(c)) return w->at(path);
+  return nullClip();
+}
+
+void heroOnward(Clip& c) {
+  if (auto* w = secretWorldOf(c)) w->kougeki_next_F();
+}
+
+Picture* picture(const std::string& look) { return new Picture(look); }
+
+}  // namespace
+
+// --- the Lilliputians ----------------------------------------------------------------------
+
+Lilliputians::Lilliputians() : Clip(kFrames) {
+  setLook("secret.lilliput");
+  label("stay", kStay);
+  label("on", kOn);
+  label("hyouzan_go", kHyouzanGo);
+  label("hyouzan_go2", kHyouzanGo2);
+  label("kougeki", kKougeki);
+  label("senmetsu", kSenmetsu);
+  label("kuma_chan", kKumaChan);
+  cues({1, 35, 37, 39, 41, 63, 83, 90, 93, 96, 113, 127, kFrames});
+  for (int k = 1; k <= 3; ++k)
+    place<LilliputSeat>("lp" + std::to_string(k), 1, kFrames, At{-30.0 + 30 * (k - 1), 0});
+  placeWith("l1", 1, kFrames, At{-30, -20}, [] { return std::unique_ptr<Clip>(picture("secret.lilliput.l")); });
+  placeWith("ｌ2", 1, kFrames, At{0, -20}, [] { return std::unique_ptr<Clip>(picture("secret.lilliput.l")); });
+  placeWith("l3", 1, kFrames, At{30, -20}, [] { return std::unique_ptr<Clip>(picture("secret.lilliput.l")); });
+  place<LilliputWalk>("walk", kHyouzanGo + 3, kHyouzanGo2 - 1);
+  place<LilliputWalk>("walk", kHyouzanGo2 + 2, kKougeki - 1);
+}
+
+void Lilliputians::cue(int frame) {
+  auto& r = gameRoot(*this);
+  switch (frame) {
+    case 1:
+      gotoAndStop("stay");
+      break;
+    case 35:
+      at("lp2.ppp").gotoAndPlay("baund");
+      break;
+    case 37:
+      at("lp1.ppp").gotoAndPlay("baund");
+      break;
+    case 39:
+      at("lp3.ppp").gotoAndPlay("baund");
+      break;
+    case 90:
+      if (r.cyclops_kougeki_ok) heroOnward(*this);  // the Cyclops attacks beside the arrows
+      inWorld(*this, "ya.y1").gotoAndPlay("on");
+      break;
+    case 93:
+      inWorld(*this, "ya.y2").gotoAndPlay("on");
+      break;
+    case 96:
+      inWorld(*this, "ya.y3").gotoAndPlay("on");
+      break;
+    case 41:
+    case 63:
+    case 83:
+    case 113:
+    case 127:
+    case kFrames:
+      hold();
+      break;
+  }
+}
+
+LilliputSeat::LilliputSeat() : Clip(1) {
+  setLook("secret.lilliput.seat");
+  cues({});
+  place<Lilliput>("ppp", 1, 1);
+}
+
+Lilliput::Lilliput() : Clip(kFrames) {
+  setLook("secret.lilliput.figure");
+  label("stay", kStay);
+  label("baund", kBaund);
+  cues({1, kWake, kUp});
+  place<LilliputFace>("kao", 1, kFrames, At{0, -10});
+}
+
+void Lilliput::cue(int frame) {
+  switch (frame) {
+    case 1:
+      gotoAndStop("stay");
+      break;
+    case kWake:
+      hold();
+      at("kao").gotoAndPlay("mezame");
+      break;
+    case kUp:
+      hold();
+      if (parent() && parent()->name() == "lp3") inWorld(*this, "anime_lilliput").gotoAndPlay("on");
+      break;
+  }
+}
+
+LilliputFace::LilliputFace() : Clip(kFrames) {
+  setLook("secret.lilliput.face");
+  label("mezame", kMezame);
+  cues({1, kAwake});
+}
+
+void LilliputFace::cue(int frame) {
+  if (frame == 1) {
+    int look = stage() ? 1 + stage()->decorationRandom().below(kLooks) : 1;
+    gotoAndStop(look);
+  } else if (frame == kAwake) {
+    hold();
+    if (parent()) parent()->play();
+  }
+}
+
+LilliputWalk::LilliputWalk() : Clip(kFrames) {
+  setLook("secret.lilliput.walk");
+  cues({kFrames});
+}
+
+void LilliputWalk::cue(int frame) {
+  if (frame != kFrames) return;
+  hold();
+  inWorld(*this, "p2.hyouzan").gotoAndPlay(gameRoot(*this).takibi_cyclops ? "lilliput" : "lilliput2");
+}
+
+// --- the Cyclops -----------------------------------------------------------------------------
+
+Cyclops::Cyclops() : Clip(kFrames) {
+  setLook("secret.cyclops");
+  label("stay", kStay);
+  label("on", kOn);
+  label("on_flat", kOnFlat);
+  label("on_deko", kOnDeko);
+  label("on_boko", kOnBoko);
+  label("on_boko_mizu", kOnBokoMizu);
+  label("lvl_up", kLvlUp);
+  label("tanjou", kTanjou);
+  label("iwa_on", kIwaOn);
+  label("hurasuko", kHurasuko);
+  label("hurasuko_non", kHurasukoNon);
+  label("hurasuko_stay", kHurasukoStay);
+  label("onsen_go", kOnsenGo);
+  label("takibi_go", kTakibiGo);
+  label("kuma_chan", kKumaChan);
+  label("hyouzan_go", kHyouzanGo);
+  label("kougeki", kKougeki);
+  label("senmetsu", kSenmetsu);
+  cues({1, 11, 23, 34, 60, 135, 176, 183, 269, 280, 331, 340, 431, 488, 498, 500, 507, 541});
+  placeWith("ikNode_1", 1, kFrames, At{}, [] { return std::unique_ptr<Clip>(picture("secret.cyclops.node")); });
+  // The two eggs fall through the landing and the level-up until the hatching.
+  place<FallingEgg>("t1", kOnFlat, kTanjou, At{-12, -40}, 16, 73, 87);
+  place<FallingEgg>("t2", kOnFlat, kTanjou, At{12, -40}, 16, 73, 87);
+  place<DevilExperienceMarker>("d", kLvlUp + 2, kLvlUp + 2);
+  place<LevelMarker>("m5", kLvlUp + 3, kLvlUp + 3);
+  place<CyclopsBirth>("c1", kTanjou, kTanjou, At{-10, 0});
+  place<CyclopsBirth>("c2", kTanjou, kTanjou, At{10, 0});
+  place<CyclopsRock>("iwa", kIwaOn, kIwaOn, At{0, -30});
+}
+
+void Cyclops::cue(int frame) {
+  auto& r = gameRoot(*this);
+  switch (frame) {
+    case 1:
+      gotoAndStop("stay");
+      break;
+    case 11:
+      if (r.dekoboko_RD_ST == "DEKO") gotoAndPlay("on_deko");
+      else if (r.dekoboko_RD_ST == "BOKO") gotoAndPlay(r.ike_cyclops_lvl == 0 ? "on_boko" : "on_boko_mizu");
+      else gotoAndStop("on_flat");
+      break;
+    case 135:
+      inWorld(*this, "haikei_mae").gotoAndStop("non_hurasuko");  // it takes the flask
+      break;
+    case 176:
+      inWorld(*this, "anime_sogeki2").gotoAndPlay("on");
+      break;
+    case 269:
+      inWorld(*this, "p3.dekoboko.mizu").gotoAndStop("cyclops_on");
+      r.ike_kazan_lvl = 3;
+      break;
+    case 280:
+      inWorld(*this, "p3.dekoboko").gotoAndPlay("onsen_kansei");  // the hot spring hands on
+      hold();
+      break;
+    case 331:
+      pass();
+      r.save_F(r.S_iroiro, "waki_p59", true);
+      hold();
+      break;
+    case 431:
+      inWorld(*this, "p2.hyouzan").gotoAndPlay("cyclops");
+      hold();
+      break;
+    case 488:
+      r.y_damage_on_F("aka");
+      r.damage_F(1);
+      break;
+    case 498:
+      r.damage_F(1);
+      break;
+    case 500:
+      heroOnward(*this);
+      break;
+    case 507:
+      hold();
+      r.y_damage_off_F();
+      break;
+    case 23:
+    case 34:
+    case 60:
+    case 183:
+    case 340:
+    case 541:
+      hold();
+      break;
+  }
+}
+
+CyclopsBirth::CyclopsBirth() : Clip(kFrames) {
+  setLook("secret.cyclops.birth");
+  label("on", 1);
+  cues({kFrames});
+}
+
+void CyclopsBirth::cue(int frame) {
+  if (frame != kFrames) return;
+  hold();
+  if (name() == "c1" && parent()) parent()->gotoAndStop("iwa_on");
+}
+
+CyclopsRock::CyclopsRock() : Clip(kFrames) {
+  setLook("secret.cyclops.rock");
+  label("on", kOn);
+  cues({1, kFrames});
+}
+
+void CyclopsRock::cue(int frame) {
+  if (frame == 1) {
+    gotoAndPlay("on");
+  } else if (frame == kFrames) {
+    hold();
+    inWorld(*this, "anime_cyclops").gotoAndPlay("on");
+  }
+}
+
+// --- falling eggs and the launcher ------------------------------------------------------------
+
+FallingEgg::FallingEgg(int lvlUp, int hatch, int end) : Clip(end), lvlUp_(lvlUp), hatch_(hatch), end_(end) {
+  setLook("secret.falling_egg");
+  label("on", 1);
+  cues({lvlUp_, hatch_, end_});
+  place<LauncherPiece>("hassha", hatch_, end_);
+}
+
+bool FallingEgg::first() const { return name() == "b1" || name() == "t1"; }
+
+void FallingEgg::cue(int frame) {
+  Clip* p = parent();
+  if (frame == lvlUp_) {
+    if (first() && p) p->gotoAndPlay("lvl_up");
+  } else if (frame == hatch_) {
+    hold();
+    if (first() && p) p->gotoAndStop("tanjou");  // hatched
+  } else if (frame == end_) {
+    hold();
+  }
+}
+
+LauncherPiece::LauncherPiece() : Clip(kFrames) {
+  setLook("secret.launcher");
+  label("on", 1);
+  cues({kFrames});
+}
+
+void LauncherPiece::cue(int frame) {
+  if (frame != kFrames) return;
+  hold();
+  Clip* egg = parent();
+  if (egg && egg->name() == "b1" && egg->parent()) egg->parent()->gotoAndPlay("tousekiki");
+}
+
+// --- the BombBoy --------------------------------------------------------------------------------
+
+BombBoy::BombBoy() : Clip(kFrames) {
+  setLook("secret.bomboy");
+  label("stay", kStay);
+  label("on", kOn);
+  label("lvl_up", kLvlUp);
+  label("tanjou", kTanjou);
+  label("tousekiki", kTousekiki);
+  label("tousekiki_on", kTousekikiOn);
+  label("hyouzan_go", kHyouzanGo);
+  label("hyouzan_go2", kHyouzanGo2);
+  label("kougeki", kKougeki);
+  label("senmetsu", kSenmetsu);
+  cues({1, 12, 16, 17, 39, 42, 56, 70, 87, 92, 108, 128});
+  place<BombBoyFigure>("t1", 1, kFrames, At{-14, 0});
+  place<BombBoyFigure>("t2", 1, kFrames, At{14, 0});
+  place<FallingEgg>("b1", kOn, kTanjou, At{-12, -40}, 14, 71, 85);
+  place<FallingEgg>("b2", kOn, kTanjou, At{12, -40}, 14, 71, 85);
+  place<DevilExperienceMarker>("d", kLvlUp + 1, kLvlUp + 1);
+  place<LevelMarker>("m5", kLvlUp + 2, kLvlUp + 2);
+}
+
+void BombBoy::cue(int frame) {
+  switch (frame) {
+    case 1:
+      gotoAndStop("stay");
+      break;
+    case 39:
+      hold();
+      inWorld(*this, "anime_bomboy").gotoAndPlay("on");
+      break;
+    case 42:
+      at("t1").gotoAndStop("on");
+      at("t2").gotoAndStop("on");
+      break;
+    case 56:
+      hold();
+      at("t1").gotoAndPlay("hyouzan_go");
+      break;
+    case 70:
+      hold();
+      at("t1").gotoAndPlay("hyouzan_go2");
+      break;
+    case 87:
+      at("t1").gotoAndStop("go");
+      inWorld(*this, "bakudan").gotoAndPlay("b1_go");
+      break;
+    case 92:
+      at("t2").gotoAndStop("go");
+      inWorld(*this, "bakudan").gotoAndPlay("b2_go");
+      break;
+    case 108:
+      hold();
+      heroOnward(*this);
+      break;
+    case 12:
+    case 16:
+    case 17:
+    case 128:
+      hold();
+      break;
+  }
+}
+
+BombBoyFigure::BombBoyFigure() : Clip(kFrames) {
+  setLook("secret.bomboy.figure");
+  label("stay", kStay);
+  label("on", kOn);
+  label("go", kGo);
+  label("hyouzan_go", kHyouzanGo);
+  label("hyouzan_go2", kHyouzanGo2);
+  label("kuma_chan", kKumaChan);
+  cues({1, 20, 36, kFrames});
+}
+
+void BombBoyFigure::cue(int frame) {
+  switch (frame) {
+    case 1:
+      gotoAndStop("stay");
+      break;
+    case 20:
+    case 36:
+      hold();
+      inWorld(*this, "p2.hyouzan").play();  // arrived: the gathering on the iceberg goes on
+      break;
+    case kFrames:
+      hold();
+      break;
+  }
+}
+
+// --- bombs ------------------------------------------------------------------------------------
+
+Bombs::Bombs() : Clip(kFrames) {
+  setLook("secret.bakudan");
+  label("stay", kStay);
+  label("b1_go", kB1Go);
+  label("b2_go", kB2Go);
+  cues({1, 32, 36, 40, kFrames});
+  place<BombArcShot>("b1", kB1Go, kFrames);
+  place<BombArcShot>("b2", kB2Go, kFrames);
+}
+
+void Bombs::cue(int frame) {
+  auto& r = gameRoot(*this);
+  switch (frame) {
+    case 1:
+      gotoAndStop("stay");
+      break;
+    case 32:
+    case 36:
+    case 40:
+      r.damage_F(1);
+      break;
+    case kFrames:
+      hold();
+      r.y_damage_off_F();
+      break;
+  }
+}
+
+BombArcShot::BombArcShot() : Clip(kFrames) {
+  setLook("secret.bakudan.arc");
+  cues({16, kFrames});
+  place<BombBlink>("bbb", 1, kFrames);
+}
+
+void BombArcShot::cue(int frame) {
+  if (frame == 16) {
+    at("bbb").gotoAndPlay("tenmetsu");
+  } else if (frame == kFrames) {
+    hold();
+    if (name() == "b1") gameRoot(*this).y_damage_on_F("aka");
+  }
+}
+
+BombBlink::BombBlink() : Clip(8) {
+  setLook("secret.bakudan.bomb");
+  label("tenmetsu", 2);
+  cues({1, 8});
+}
+
+void BombBlink::cue(int frame) {
+  if (frame == 1 || frame == 8) hold();
+}
+
+// --- arrows ---------------------------------------------------------------------------------
+
+Arrows::Arrows() : Clip(1) {
+  setLook("secret.ya");
+  cues({});
+  for (int k = 1; k <= 3; ++k) place<ArrowVolley>("y" + std::to_string(k), 1, 1, At{-30.0 + 30 * (k - 1), 0});
+  place<ArrowHit>("sasari", 1, 1);
+}
+
+ArrowVolley::ArrowVolley() : Clip(kFrames) {
+  setLook("secret.ya.volley");
+  label("stay", kStay);
+  label("on", kOn);
+  cues({1, kFrames});
+  place<Arrow>("a1", 3, kFrames);
+  place<Arrow>("a2", 5, kFrames, At{0, 6});
+  place<Arrow>("a3", 7, kFrames, At{0, 12});
+}
+
+void ArrowVolley::cue(int frame) {
+  if (frame == 1) gotoAndStop("stay");
+  else if (frame == kFrames) hold();
+}
+
+Arrow::Arrow() : Clip(kFrames) {
+  setLook("secret.ya.arrow");
+  cues({kFrames});
+}
+
+void Arrow::cue(int frame) {
+  if (frame != kFrames) return;
+  hold();
+  Clip* volley = parent();
+  if (Clip* ya = volley ? volley->parent() : nullptr) ya->at("sasari").nextFrame();
+}
+
+ArrowHit::ArrowHit() : Clip(kFrames) {
+  setLook("secret.ya.hit");
+  label("stay", kStay);
+  cues({1, 3, 11, kFrames});
+}
+
+void ArrowHit::cue(int frame) {
+  auto& r = gameRoot(*this);
+  switch (frame) {
+    case 1:
+      gotoAndStop("stay");
+      break;
+    case 3:
+      r.y_damage_on_F("shiro");
+      break;
+    case 11:
+      r.damage_F(1);
+      play();
+      break;
+    case kFrames:
+      if (!r.cyclops_kougeki_ok) heroOnward(*this);
+      r.y_damage_off_F();
+      gotoAndStop("stay");
+      break;
+  }
+}
+
+}  // namespace velk
