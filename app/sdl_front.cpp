@@ -114,7 +114,15 @@ int runWindow(Stage& stage, const WindowOptions& opts,
   Point down{};
   double next = static_cast<double>(SDL_GetTicks64());
   bool running = true;
+  bool typing = false;
+  SDL_StopTextInput();
   while (running) {
+    bool wants = opts.wantsText && opts.wantsText();
+    if (wants != typing) {
+      typing = wants;
+      if (typing) SDL_StartTextInput();
+      else SDL_StopTextInput();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -135,10 +143,16 @@ int runWindow(Stage& stage, const WindowOptions& opts,
             else if (std::fabs(dx) >= kSwipe && std::fabs(dx) > std::fabs(dy)) stage.swipe(dx);
           }
           break;
+        case SDL_TEXTINPUT:
+          if (typing && opts.typeText) stage.external([&] { opts.typeText(e.text.text); });
+          break;
         case SDL_KEYDOWN:
-          if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                                e.key.keysym.sym == SDLK_AC_BACK))
+          if (typing && e.key.keysym.sym == SDLK_BACKSPACE) {
+            if (opts.eraseText) stage.external([&] { opts.eraseText(); });
+          } else if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                                       e.key.keysym.sym == SDLK_AC_BACK)) {
             stage.backKey();
+          }
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage.deactivate();

@@ -14,6 +14,11 @@ struct WindowOptions {
   std::string title = "VELK RPG Σ";
   int width = 0, height = 0;  // 0: fit the display
   bool trace = false;
+  // Typing into a text field of the game: while wantsText() holds, typed
+  // characters go to typeText and Backspace to eraseText.
+  std::function<bool()> wantsText;
+  std::function<void(const char* utf8)> typeText;
+  std::function<void()> eraseText;
 };
 
 // Opens the window, then installs the root that makeRoot builds for the

@@ -11,6 +11,7 @@
 #include "app/sdl_clipboard.h"
 #include "app/sdl_front.h"
 #include "core/game_root.h"
+#include "online/download_screen.h"
 #include "online/online_services.h"
 #include "platform/desktop_sharing.h"
 #include "platform/score_panel.h"
@@ -94,6 +95,10 @@ int main(int argc, char** argv) {
     root->setSharing(sharing.get());
     return root;
   };
+  auto gameRoot = [&stage]() -> velk::GameRoot* { return dynamic_cast<velk::GameRoot*>(stage.root()); };
+  win.wantsText = [gameRoot] { return gameRoot() && velk::wantsText(*gameRoot()); };
+  win.typeText = [gameRoot](const char* t) { if (gameRoot()) velk::typeText(*gameRoot(), t); };
+  win.eraseText = [gameRoot] { if (gameRoot()) velk::eraseText(*gameRoot()); };
   int status = velk::runWindow(stage, win, makeRoot, [&quit] { return quit; });
   stage.setRoot(std::make_unique<velk::Clip>(1));  // the game ends before its audio
   online.reset();

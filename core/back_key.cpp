@@ -3,6 +3,7 @@
 #include "core/footer.h"
 #include "core/game_root.h"
 #include "core/ui_parts.h"
+#include "online/download_screen.h"
 #include "online/sign_up.h"
 
 namespace velk {
@@ -22,6 +23,8 @@ void GameRoot::back_key_F() {
     pressButton(at("footer.toiawase.close_btn"));
   } else if (s == "sonota_hikitsugi") {
     pressButton(at("footer.hikitsugi.close_btn"));
+  } else if (s == "sonota_uketori") {
+    if (auto* screen = atAs<ReceiveScreen>("footer.uketori")) screen->close_F();
   } else if (s == "sonota_hikitsugi2") {
     se_F("f_push");
     at("footer.hikitsugi").gotoAndStop("on");

@@ -6,6 +6,8 @@
 #include "core/letterbox.h"
 #include "core/sound.h"
 #include "core/ui_parts.h"
+#include "online/download_screen.h"
+#include "online/transfer_screen.h"
 #include "platform/inquiry_screen.h"
 #include "runtime/stage.h"
 
@@ -54,7 +56,8 @@ Footer::Footer() : Clip(1) {
   place<Smoke>("kemuri", 1, 1, At{kModeX, kRowY});
   place<HowToPanel>("how_to", 1, 1);
   place<CapsuleScreen>("gacha_all", 1, 1);
-  place<DataTransferPanel>("hikitsugi", 1, 1);
+  place<TransferScreen>("hikitsugi", 1, 1);
+  place<ReceiveScreen>("uketori", 1, 1);
   place<InquiryScreen>("toiawase", 1, 1);
 }
 
@@ -321,19 +324,5 @@ void HostedPanel::cue(int frame) {
 }
 
 InquiryPanel::InquiryPanel() : HostedPanel("toiawase", "sonota_toiawase") {}
-
-DataTransferPanel::DataTransferPanel() : HostedPanel("hikitsugi", "sonota_hikitsugi") {
-  label("page2", 5);
-  cues({1, 3, 5});
-}
-
-void DataTransferPanel::cue(int frame) {
-  if (frame == 5) {
-    gameRoot(*this).game_joutai = "sonota_hikitsugi2";
-    hold();
-    return;
-  }
-  HostedPanel::cue(frame);
-}
 
 }  // namespace velk

@@ -1,7 +1,7 @@
 // The footer (root instance `footer`): the bar at the bottom of the screen
 // with the stage switch, skip, sound settings, retry and the other menu, the
 // how-to overlay, the smoke of the stage switch's reveal, and the panels it
-// hosts (capsule draw, data transfer, inquiry).
+// hosts (capsule draw, data transfer and its receiving side, inquiry).
 //
 // Buttons that stand for one state of their clip (`secret_btn`, `skip_btn`,
 // `retry_btn`, …) span exactly that state's frames: their handlers end with
@@ -137,15 +137,6 @@ class HostedPanel : public Clip {
 class InquiryPanel : public HostedPanel {
  public:
   InquiryPanel();
-};
-
-// The data-transfer panel `hikitsugi`: "stay", "on", "page2" (its second page).
-class DataTransferPanel : public HostedPanel {
- public:
-  DataTransferPanel();
-
- protected:
-  void cue(int frame) override;
 };
 
 }  // namespace velk

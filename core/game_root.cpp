@@ -27,6 +27,7 @@
 #include "round/panel_bar.h"
 #include "runtime/audio.h"
 #include "runtime/stage.h"
+#include "worlds/coexistence/coexistence_world.h"
 
 namespace velk {
 
@@ -83,14 +84,14 @@ GameRoot::GameRoot(GameEnv env)
     });
   }
   // The hero status spans the normal stage's label frame too: its set-up draws it.
-  place<HeroStatusPanel>("yuusha_st", kRetryFrame, kNormalFrame);
+  place<HeroStatusPanel>("yuusha_st", kRetryFrame, kNormalFrame, At{0, 486});
   place<NormalPanelBar>("panel", kNormalFrame, kNormalFrame, At{0, 560});
   place<SecretPanelBar>("panel", kSecretFrame, kSecretFrame, At{0, 560});
   place<NormalFallingPanel>("touka", kNormalFrame, kNormalFrame);
   place<SecretFallingPanel>("touka", kSecretFrame, kSecretFrame);
   place<NormalStartArrow>("yazirushi", kNormalFrame, kNormalFrame, At{240, 520});
   place<SecretStartArrow>("yazirushi", kSecretFrame, kSecretFrame, At{240, 520});
-  place<PlaceholderWorld>("all", kCoexistenceFrame, kCoexistenceFrame);
+  place<CoexistenceWorld>("all", kCoexistenceFrame, kCoexistenceFrame);
 
   // What works across stage changes spans every frame.
   place<Footer>("footer", 1, kAll);

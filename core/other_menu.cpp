@@ -33,14 +33,20 @@ struct Entry {
   Rect hit;
 };
 
-// The entries that are plain buttons, in reading order.
+// The entries that are plain buttons, in reading order: two columns of
+// rows, drawn at nine tenths of their looks' size so that five rows fit
+// above the links.
 constexpr double kCol1 = 135, kCol2 = 345;
+constexpr double kEntryScale = 0.9;
+constexpr double kRow1 = 204, kRowStep = 54;
+constexpr double row(int n) { return kRow1 + kRowStep * (n - 1); }
 const Entry kEntries[] = {
-    {"gacha_btn", kCol2, 214, kEntry},     {"ranking_btn", kCol1, 280, kEntry},
-    {"zisseiki_btn", kCol2, 280, kEntry},  {"hikitsugi_btn", kCol1, 346, kEntry},
-    {"toiawase_btn", kCol2, 346, kEntry},  {"rebyu_btn", kCol1, 412, kEntry},
-    {"kiyaku_btn", kCol2, 412, kEntry},    {"quorvith_btn", 100, 496, kLink},
-    {"tamsu_btn", 240, 496, kLink},        {"pelinor_btn", 380, 496, kLink},
+    {"gacha_btn", kCol2, row(1), kEntry},     {"ranking_btn", kCol1, row(2), kEntry},
+    {"zisseiki_btn", kCol2, row(2), kEntry},  {"hikitsugi_btn", kCol1, row(3), kEntry},
+    {"uketori_btn", kCol2, row(3), kEntry},   {"toiawase_btn", kCol1, row(4), kEntry},
+    {"rebyu_btn", kCol2, row(4), kEntry},     {"kiyaku_btn", kCol1, row(5), kEntry},
+    {"quorvith_btn", 100, 496, kLink},        {"tamsu_btn", 240, 496, kLink},
+    {"pelinor_btn", 380, 496, kLink},
 };
 
 }  // namespace
@@ -105,9 +111,11 @@ void OtherMenuButton::cue(int frame) {
 OtherMenuList::OtherMenuList() : Clip(1) {
   setLook("footer.menu");
   cues({1});
-  place<HowToButton>("how_to", 1, 1, At{kCol1, 214});
-  for (const Entry& e : kEntries)
-    place<Button>(e.name, 1, 1, At{e.x, e.y}, std::string("footer.menu.") + e.name, e.hit);
+  place<HowToButton>("how_to", 1, 1, At{kCol1, row(1), kEntryScale, kEntryScale});
+  for (const Entry& e : kEntries) {
+    double scale = e.hit.w == kEntry.w ? kEntryScale : 1.0;
+    place<Button>(e.name, 1, 1, At{e.x, e.y, scale, scale}, std::string("footer.menu.") + e.name, e.hit);
+  }
   place<SiblingGameButton>("osusume", 1, 1, At{240, 588});
 }
 
@@ -142,6 +150,10 @@ void OtherMenuList::cue(int frame) {
   on("hikitsugi_btn", [&r] {
     r.se_F("egg_go");
     r.at("footer.hikitsugi").gotoAndStop("on");
+  });
+  on("uketori_btn", [&r] {
+    r.se_F("egg_go");
+    r.at("footer.uketori").gotoAndStop("on");
   });
   on("quorvith_btn", [&r] { r.links().OpenWeb_quorvith(); });
   on("tamsu_btn", [&r] { r.links().OpenWeb_tamsu(); });

@@ -1,6 +1,7 @@
 // The other menu: the footer's button `sonota` and the list of entries it
 // opens (review, ranking, achievements, capsule draw, terms of use, inquiry,
-// data transfer, the three links, how to play), with the promotion of the
+// data transfer and receiving transferred data, the three links, how to
+// play), with the promotion of the
 // makers' sibling game.
 #pragma once
 

@@ -9,9 +9,11 @@
 #include "worlds/secret/cloud_shadow.h"
 #include "worlds/secret/creatures.h"
 #include "worlds/secret/cutin.h"
+#include "worlds/secret/duel.h"
 #include "worlds/secret/egg.h"
 #include "worlds/secret/iceberg.h"
 #include "worlds/secret/poison_swamp.h"
+#include "worlds/secret/secret_hero.h"
 #include "worlds/secret/secret_world.h"
 #include "worlds/secret/sky.h"
 #include "worlds/secret/volcano.h"
@@ -52,6 +54,10 @@ void GameRoot::installStageWorlds() {
       parts.pieces["anime_yuusha_zako"] = [] { return std::make_unique<MinionKickCutIn>(); };
       parts.pieces["anime_saigo"] = [] { return std::make_unique<FinalBlowCutIn>(); };
       parts.pieces["anime_akushu"] = [] { return std::make_unique<HandshakeCutIn>(); };
+      // The finale: the hero, the devil with its duel forms, the bear's nose.
+      parts.pieces["yuusha"] = [] { return std::make_unique<SecretHero>(); };
+      parts.pieces["boss"] = [] { return std::make_unique<DuelDevil>(); };
+      parts.pieces["kumachan_hana"] = [] { return std::make_unique<BearNose>(); };
       parts.moon = [] { return std::make_unique<Moon>(); };
       parts.pieces["velk"] = [] {
         return std::make_unique<SecretVelkOrb>([] { return std::make_unique<PoisonStainedFace>(); });

@@ -59,10 +59,11 @@ MakerLogo::MakerLogo() : Clip(1) {
 
 TitleLowerGroup::TitleLowerGroup() : Clip(1) {
   cues({1});
-  place<LocalizedLabel>("tap_label", 1, 1, At{240, -150}, std::string("title.tap_to_start"));
-  place<TitleLogos>("logos", 1, 1, At{240, -80});
-  place<MakerLogo>("maker", 1, 1, At{240, -30});
-  place<VersionLabel>("ver", 1, 1, At{470, -12});
+  // Everything sits above the footer row (the bottom 88 pixels).
+  place<LocalizedLabel>("tap_label", 1, 1, At{240, -210}, std::string("title.tap_to_start"));
+  place<TitleLogos>("logos", 1, 1, At{240, -150});
+  place<MakerLogo>("maker", 1, 1, At{240, -106});
+  place<VersionLabel>("ver", 1, 1, At{470, -116});
 }
 
 void TitleLowerGroup::cue(int frame) {

@@ -7,6 +7,7 @@
 #include "online/server_config.h"
 #include "online/server_order_upload.h"
 #include "online/server_sign_up.h"
+#include "online/transfer_service.h"
 
 namespace velk {
 
@@ -22,11 +23,13 @@ class OnlineServices {
   GameServer& server() { return server_; }
   ServerSignUp& signUp() { return signUp_; }
   ServerOrderUpload& orders() { return orders_; }
+  DataTransfer& transfer() { return transfer_; }
 
  private:
   GameServer server_;
   ServerSignUp signUp_;
   ServerOrderUpload orders_;
+  DataTransfer transfer_{server_, orders_};
 };
 
 }  // namespace velk

@@ -41,9 +41,9 @@ TowerBody::TowerBody() : NormalClip(93, "normal.tower.body") {
   label("mizo", 80);
   cues({1, 2, 12, 13, 14, 15, 17, 32, 34, 40, 43, 45, 46, 48, 50, 64, 70, 79, 84, 93});
   // Each storey frame lands a part (which passes) and raises m8.
-  place<TowerPart>("part2", 13, 13);
-  place<TowerPart>("part3", 14, 14);
-  place<TowerPart>("part4", 15, 15);
+  place<TowerPart>("part2", 13, 13, At{0, 0});
+  place<TowerPart>("part3", 14, 14, At{0, -30});
+  place<TowerPart>("part4", 15, 15, At{0, -60});
   marker("m8", 13);
   marker("m8", 14);
   marker("m8", 15);

@@ -234,7 +234,10 @@ SecretWorld::SecretWorld(SecretWorldParts parts) : SecretWorldBase(kFrames) {
   piece("kaen", {"stay"}, kRU);
   piece("shimikomi", {"stay"}, kLD);
   piece("doku_hand", {"stay"}, kLD);
-  place<Devil>("boss", 1, last, kDevil);
+  if (auto it = parts.pieces.find("boss"); it != parts.pieces.end() && it->second)
+    placeWith("boss", 1, last, kDevil, it->second);
+  else
+    place<Devil>("boss", 1, last, kDevil);
   piece("lilliput", {"stay", "on"}, kRD);
   piece("cyclops", {"stay", "on"}, kRD);
   piece("bomboy", {"stay", "on"}, kRD);

@@ -15,6 +15,7 @@ void BossHeartStrip::cue(int frame) {
   switch (frame) {
     case 1:
       hold();
+      visible = false;  // until the boss fight plays it
       break;
     case 15:
       hold();

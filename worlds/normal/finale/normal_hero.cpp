@@ -65,11 +65,11 @@ NormalHero::NormalHero() : FinaleClip(kFrames, "finale.hero") {
   place<SwordLook>("ken", 242, kFrames);  // after the shop
   // Hearts of the fights, the blinking last heart, the king, the boss's strip
   // and the fight script: addressed all along.
-  for (int i = 1; i <= 6; ++i) place<FightHeart>("h" + std::to_string(i), 1, kFrames, At{40.0 + 26 * (i - 1), -60});
-  for (int i = 1; i <= 12; ++i) place<FightHeart>("e" + std::to_string(i), 1, kFrames, At{40.0 + 26 * (i - 1), -90});
+  for (int i = 1; i <= 6; ++i) place<FightHeart>("h" + std::to_string(i), 1, kFrames, At{40.0 + 26 * (i - 1), 172});
+  for (int i = 1; i <= 12; ++i) place<FightHeart>("e" + std::to_string(i), 1, kFrames, At{40.0 + 26 * (i - 1), 148});
   place<HeartBlink>("heart_tenmetsu", 1, kFrames);
   place<FinaleKing>("ousama", 1, kFrames);
-  place<BossHeartStrip>("sakujo", 1, kFrames, At{0, -120});
+  place<BossHeartStrip>("sakujo", 1, kFrames, At{0, 62});
   place<NormalBattleScript>("sentou", 1, kFrames);
   // The scenes: each is built on the frame where the hero holds for it.
   place<LogHouseVisit>("log_house", 48, 48);
@@ -319,10 +319,13 @@ void NormalHero::cue(int frame) {
     case 1024:
       hold();
       break;
-    case 1025:
+    case 1025: {
       hold();
-      at("sakujo").play();
+      Clip& strip = at("sakujo");
+      strip.visible = true;
+      strip.play();
       break;
+    }
     case 1035:
       hit();
       break;
