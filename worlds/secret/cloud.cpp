@@ -17,10 +17,6 @@ namespace velk {
 
 namespace {
 
-Clip& inWorld(Clip& c, std::string_view path) {
-  if (auto* w = secretWorldOf(c)) return w->at(path);
-  return nullClip();
-}
 
 Cloud* cloudOf(Clip& c) { return dynamic_cast<Cloud*>(secretWorldOf(c) ? secretWorldOf(c)->find("p4") : nullptr); }
 

@@ -18,10 +18,6 @@ void worldEnd(Clip& c) {
 void worldNext(Clip& c) {
   if (auto* w = secretWorldOf(c)) w->junbanNext();
 }
-Clip& inWorld(Clip& c, std::string_view path) {
-  if (auto* w = secretWorldOf(c)) return w->at(path);
-  return nullClip();
-}
 
 }  // namespace
 

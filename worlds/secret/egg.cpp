@@ -5,15 +5,6 @@
 
 namespace velk {
 
-namespace {
-
-Clip& inWorld(Clip& c, std::string_view path) {
-  if (auto* w = secretWorldOf(c)) return w->at(path);
-  return nullClip();
-}
-
-}  // namespace
-
 Egg::Egg() : Clip(kFrames) {
   setLook("secret.egg");
   label("stay", kStay);

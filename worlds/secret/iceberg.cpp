@@ -10,10 +10,6 @@ namespace velk {
 
 namespace {
 
-Clip& inWorld(Clip& c, std::string_view path) {
-  if (auto* w = secretWorldOf(c)) return w->at(path);
-  return nullClip();
-}
 void worldEnd(Clip& c) {
   if (auto* w = secretWorldOf(c)) w->end_F();
 }

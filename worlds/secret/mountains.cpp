@@ -6,15 +6,6 @@
 
 namespace velk {
 
-namespace {
-
-Clip& inWorld(Clip& c, std::string_view path) {
-  if (auto* w = secretWorldOf(c)) return w->at(path);
-  return nullClip();
-}
-
-}  // namespace
-
 // --- NearMountains --------------------------------------------------------------------
 
 NearMountains::NearMountains() : Clip(kFrames) {

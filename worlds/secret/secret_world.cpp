@@ -56,6 +56,11 @@ bool slotCorner(int slot, Corner& out) {
   return false;
 }
 
+Clip& inWorld(Clip& c, std::string_view path) {
+  if (auto* w = secretWorldOf(c)) return w->at(path);
+  return nullClip();
+}
+
 // --- TerrainCorner -------------------------------------------------------------------------
 
 namespace {

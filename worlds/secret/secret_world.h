@@ -143,5 +143,8 @@ class SecretWorld : public SecretWorldBase {
 // The secret world the clip is in (the root's `all`), or null after a
 // diagnostic when there is none.
 SecretWorldBase* secretWorldOf(Clip& c);
+// A clip of the secret world by path, for cues (an inert stand-in, after the
+// diagnostic, when the path does not resolve or there is no secret world).
+Clip& inWorld(Clip& c, std::string_view path);
 
 }  // namespace velk

@@ -8,15 +8,6 @@
 
 namespace velk {
 
-namespace {
-
-Clip& inWorld(Clip& c, std::string_view path) {
-  if (auto* w = secretWorldOf(c)) return w->at(path);
-  return nullClip();
-}
-
-}  // namespace
-
 // --- Sky ---------------------------------------------------------------------------------
 
 Sky::Sky() : Clip(kFrames) {
