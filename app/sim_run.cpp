@@ -54,8 +54,10 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   RecordingAudio audio;
   GameEnv env;
   if (o.dataDir.empty()) {
+    // Nothing of the run is kept: the save stores live in memory.
     scratch = std::make_unique<ScratchDir>();
     env.dataDir = scratch->path;
+    env.memoryStores = true;
   } else {
     env.dataDir = o.dataDir;
   }

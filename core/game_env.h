@@ -12,6 +12,7 @@ class AudioBackend;
 
 struct GameEnv {
   std::filesystem::path dataDir;   // empty: the user data directory
+  bool memoryStores = false;       // keep the save stores in memory only (headless runs)
   double f_ww = 480, f_hh = 800;   // the full screen (window or configured size)
   AudioBackend* audio = nullptr;   // nullptr: silent
   std::function<void()> quit;                          // quits the app

@@ -203,6 +203,7 @@ void GameRoot::initialise() {
   // The local stores.
   std::filesystem::path dir = env_.dataDir.empty() ? defaultDataDir() : env_.dataDir;
   auto open = [&](const char* name) {
+    if (env_.memoryStores) return Store::inMemory(name);
     std::unique_ptr<Store> s = Store::open(dir, name, &stage()->diagnostics());
     if (!s) {
       stage()->diagnostics().trace(std::string("save store \"") + name +
