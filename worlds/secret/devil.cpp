@@ -9,18 +9,6 @@
 
 namespace velk {
 
-namespace {
-
-// The world's turn operations, from any clip of the devil.
-void worldEnd(Clip& c) {
-  if (auto* w = secretWorldOf(c)) w->end_F();
-}
-void worldNext(Clip& c) {
-  if (auto* w = secretWorldOf(c)) w->junbanNext();
-}
-
-}  // namespace
-
 // --- Devil ---------------------------------------------------------------------------
 
 Devil::Devil() : Clip(kFrames) {

@@ -8,17 +8,6 @@
 
 namespace velk {
 
-namespace {
-
-void worldEnd(Clip& c) {
-  if (auto* w = secretWorldOf(c)) w->end_F();
-}
-void kougekiNext(Clip& c) {
-  if (auto* w = secretWorldOf(c)) w->kougeki_next_F();
-}
-
-}  // namespace
-
 // --- Iceberg -----------------------------------------------------------------------------------
 
 Iceberg::Iceberg() : Clip(kFrames) {

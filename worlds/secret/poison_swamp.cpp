@@ -13,9 +13,6 @@ namespace velk {
 
 namespace {
 
-void kougekiNext(Clip& c) {
-  if (auto* w = secretWorldOf(c)) w->kougeki_next_F();
-}
 bool above(const Level& l, int n) { return l.max || l.n > n; }
 double decoration(Clip& c) { return c.stage() ? c.stage()->decorationRandom().next() : 0.5; }
 

@@ -61,6 +61,18 @@ Clip& inWorld(Clip& c, std::string_view path) {
   return nullClip();
 }
 
+void worldEnd(Clip& c) {
+  if (auto* w = secretWorldOf(c)) w->end_F();
+}
+
+void worldNext(Clip& c) {
+  if (auto* w = secretWorldOf(c)) w->junbanNext();
+}
+
+void kougekiNext(Clip& c) {
+  if (auto* w = secretWorldOf(c)) w->kougeki_next_F();
+}
+
 // --- TerrainCorner -------------------------------------------------------------------------
 
 namespace {

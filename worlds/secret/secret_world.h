@@ -146,5 +146,9 @@ SecretWorldBase* secretWorldOf(Clip& c);
 // A clip of the secret world by path, for cues (an inert stand-in, after the
 // diagnostic, when the path does not resolve or there is no secret world).
 Clip& inWorld(Clip& c, std::string_view path);
+// The secret world's turn operations, from any clip in it (nothing outside it).
+void worldEnd(Clip& c);
+void worldNext(Clip& c);
+void kougekiNext(Clip& c);
 
 }  // namespace velk

@@ -14,12 +14,6 @@ namespace velk {
 
 namespace {
 
-void worldEnd(Clip& c) {
-  if (auto* w = secretWorldOf(c)) w->end_F();
-}
-void kougekiNext(Clip& c) {
-  if (auto* w = secretWorldOf(c)) w->kougeki_next_F();
-}
 bool atLeast(const Level& l, int n) { return l.max || l.n >= n; }
 double decoration(Clip& c) { return c.stage() ? c.stage()->decorationRandom().next() : 0.5; }
 bool calm(GameRoot& r) { return r.fullRate() && r.velkchu == 0; }
