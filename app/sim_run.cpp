@@ -14,6 +14,7 @@
 #include "round/world.h"
 #include "worlds/normal/finale/finale_report.h"
 #include "worlds/normal/normal_report.h"
+#include "worlds/secret/secret_report.h"
 #include "runtime/audio.h"
 #include "runtime/stage.h"
 
@@ -126,7 +127,7 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   bool playable = stalled.empty() && dynamic_cast<World*>(root.find("all")) != nullptr;
   uint64_t roundStart = stage.tickCount();
   // The world flags after the last turn, and the side paths set before the round.
-  nlohmann::json flags;
+  nlohmann::json flags, finale;
   std::vector<std::string> sidePathsBefore = sidePathsSet(root);
   if (playable) {
     StallWatch watch;
@@ -139,8 +140,11 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
         }
         tick();
         auto* world = dynamic_cast<World*>(root.find("all"));
-        if (flags.is_null() && o.stage == "normal" && world && world->kkk >= root.panel_i)
-          flags = normalWorldFlags(root);
+        // The secret finale's route, kept while its hero is there: the true
+        // ending leads on into another stage, which takes the world away.
+        if (o.stage == "secret" && world && world->kkk >= root.panel_i) finale = secretFinaleFields(root);
+        if (flags.is_null() && world && world->kkk >= root.panel_i)
+          flags = o.stage == "normal" ? normalWorldFlags(root) : secretWorldFlags(root);
         if (auto report = watch.observe(stage)) {
           stalled = what + ": " + *report;
           return false;
@@ -169,14 +173,14 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   if (playable) {
     r.report = roundFields(stage, stage.tickCount() - roundStart);
     r.report["order"] = order;
-    if (o.stage == "normal") {
-      r.report.update(finaleFields(root));
-      r.report["flags"] = flags.is_null() ? normalWorldFlags(root) : flags;
-      nlohmann::json waki = nlohmann::json::array();
-      for (auto& k : sidePathsSet(root))
-        if (std::find(sidePathsBefore.begin(), sidePathsBefore.end(), k) == sidePathsBefore.end()) waki.push_back(k);
-      r.report["waki"] = waki;
-    }
+    bool normal = o.stage == "normal";
+    r.report.update(normal ? finaleFields(root) : finale.is_null() ? secretFinaleFields(root) : finale);
+    if (flags.is_null()) flags = normal ? normalWorldFlags(root) : secretWorldFlags(root);
+    r.report["flags"] = flags;
+    nlohmann::json waki = nlohmann::json::array();
+    for (auto& k : sidePathsSet(root))
+      if (std::find(sidePathsBefore.begin(), sidePathsBefore.end(), k) == sidePathsBefore.end()) waki.push_back(k);
+    r.report["waki"] = waki;
     r.report["result"] = stalled.empty() ? "ended" : "stalled";
   } else {
     // A stage whose world cannot play a round yet: it loads and shows.

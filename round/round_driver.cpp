@@ -55,7 +55,8 @@ bool slotTappable(Stage& stage, int k) {
 bool tapSlot(Stage& stage, int k) { return stage.tapPath("panel." + slotName(k) + ".p_btn"); }
 
 std::string endingOf(const GameRoot& root) {
-  if (root.mode_i == "kyouzon") return "kyouzon";
+  // The true ending has led on into the coexistence stage.
+  if (root.mode_i == "kyouzon") return "true_end";
   auto* board = dynamic_cast<GameOverBoard*>(root.find("all.game_over"));
   if (!board || !board->showsEnding()) return "";
   return std::string(board->currentLabel());

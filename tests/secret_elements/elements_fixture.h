@@ -128,7 +128,12 @@ class ElementsFixture : public SecretFixture {
     stage->drain();
     ASSERT_TRUE(runUntil([&] { return root().mode_i == "himitsu" && allSlotsTappable(); }))
         << stage->diagnostics().summary();
+    // The elements' own rules are looked at with the devil kept at level 1:
+    // its level-ups (flask, moon, horn, no more stomps) would change what
+    // the elements find. The devil's levelling has tests of its own.
+    if (!devilLevels) root().boss_next_exp = 1000;
   }
+  bool devilLevels = false;
 
   // Places each slot in turn, running every turn to its end.
   ::testing::AssertionResult play(const std::vector<int>& order) {

@@ -34,7 +34,7 @@ TEST_F(Elements, AnIcebergInADryHollowShowsTheShardWhichHandsOnThenRainMakesOneE
   EXPECT_FALSE(root().findAs<Iceberg>("all.p2")->junban_nashi);
   ASSERT_TRUE(play({1, 3}));  // later steps idle at the same cue
   EXPECT_EQ(at("p2").currentFrame(), Iceberg::kPeakIdle - 1);
-  EXPECT_EQ(level(2), "1");
+  EXPECT_EQ(level(2), "2");  // afloat on the rain water: once, however many steps follow
   expectClean();
 }
 
@@ -47,7 +47,7 @@ TEST_F(Elements, OnASnowyMoundTheSnowBlinksAndTheIcebergRisesToItsHorn) {
   auto& r = root();
   EXPECT_TRUE(r.tsuno_hyouzan);
   EXPECT_EQ(at("p2").currentFrame(), Iceberg::kHornIdle - 1);
-  EXPECT_EQ(level(2), "3");
+  EXPECT_EQ(level(2), "4");  // landed on snow, then risen: the top level
   EXPECT_GE(r.boss_exp, 1);  // the rise fed the devil
   expectClean();
 }
@@ -59,7 +59,7 @@ TEST_F(Elements, SnowOnAPlacedIcebergRaisesItsPeak) {
   ASSERT_TRUE(play({2, 4, 5, 1}));
   EXPECT_TRUE(root().hyouzan);
   EXPECT_EQ(labelOf("p2"), "on_ike_stay");  // resting by its idle cue
-  EXPECT_EQ(level(2), "2");
+  EXPECT_EQ(level(2), "3");  // the peak, then standing in its own melt water
   EXPECT_EQ(root().S_iroiro->get("waki_p51"), StoreValue(true));
   expectClean();
 }

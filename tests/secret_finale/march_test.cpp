@@ -133,7 +133,7 @@ TEST_F(March, PlayedRoundsWalkThroughTheMarchAndTheSweepIntoTheDuel) {
       last = frame;
     }
     EXPECT_FALSE(script().exchanges.empty());
-    EXPECT_TRUE(endingOf(root()) == "on" || endingOf(root()) == "kyouzon") << endingOf(root());
+    EXPECT_TRUE(endingOf(root()) == "on" || endingOf(root()) == "true_end") << endingOf(root());
     expectClean();
   }
 }

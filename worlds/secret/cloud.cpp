@@ -111,6 +111,7 @@ Cloud::Cloud() : Clip(kFrames) {
 
   // Every rain runs through 110..132 and every snow through 222..253.
   place<DevilExperienceMarker>("d", 115, 115);
+  place<DevilExperienceMarker>("d2", 118, 118);
   place<LevelMarker>("m4", 120, 120);
   place<DevilExperienceMarker>("d", 232, 232);
   place<LevelMarker>("m4", 240, 240);

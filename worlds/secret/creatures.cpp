@@ -36,6 +36,8 @@ Lilliputians::Lilliputians() : Clip(kFrames) {
   placeWith("l1", 1, kFrames, At{-30, -20}, [] { return std::unique_ptr<Clip>(picture("secret.lilliput.l")); });
   placeWith("ｌ2", 1, kFrames, At{0, -20}, [] { return std::unique_ptr<Clip>(picture("secret.lilliput.l")); });
   placeWith("l3", 1, kFrames, At{30, -20}, [] { return std::unique_ptr<Clip>(picture("secret.lilliput.l")); });
+  place<DevilExperienceMarker>("d", 36, 36);  // they hatch
+  place<DevilExperienceMarker>("d2", 40, 40);
   place<LilliputWalk>("walk", kHyouzanGo + 3, kHyouzanGo2 - 1);
   place<LilliputWalk>("walk", kHyouzanGo2 + 2, kKougeki - 1);
 }
@@ -162,9 +164,13 @@ Cyclops::Cyclops() : Clip(kFrames) {
   place<FallingEgg>("t2", kOnFlat, kTanjou, At{12, -40}, 16, 73, 87);
   place<DevilExperienceMarker>("d", kLvlUp + 2, kLvlUp + 2);
   place<LevelMarker>("m5", kLvlUp + 3, kLvlUp + 3);
+  place<DevilExperienceMarker>("d2", kLvlUp + 5, kLvlUp + 5);
+  place<DevilExperienceMarker>("d5", kLvlUp + 7, kLvlUp + 7);
   place<CyclopsBirth>("c1", kTanjou, kTanjou, At{-10, 0});
   place<CyclopsBirth>("c2", kTanjou, kTanjou, At{10, 0});
   place<CyclopsRock>("iwa", kIwaOn, kIwaOn, At{0, -30});
+  place<DevilExperienceMarker>("d3", 178, 178);  // the flask is shot
+  place<DevilExperienceMarker>("d4", 320, 320);  // seated at the bonfire
 }
 
 void Cyclops::cue(int frame) {
@@ -310,6 +316,7 @@ BombBoy::BombBoy() : Clip(kFrames) {
   place<FallingEgg>("b2", kOn, kTanjou, At{12, -40}, 14, 71, 85);
   place<DevilExperienceMarker>("d", kLvlUp + 1, kLvlUp + 1);
   place<LevelMarker>("m5", kLvlUp + 2, kLvlUp + 2);
+  place<DevilExperienceMarker>("d2", kLvlUp + 3, kLvlUp + 3);
 }
 
 void BombBoy::cue(int frame) {

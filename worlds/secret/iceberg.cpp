@@ -42,7 +42,12 @@ Iceberg::Iceberg() : Clip(kFrames) {
   // The iceberg rises (feeding the devil); the horn forms.
   place<DevilExperienceMarker>("m2", 59, 59);
   place<DevilExperienceMarker>("m2", 180, 180);
-  place<LevelMarker>("m2", 205, 205);
+  place<LevelMarker>("m2", 176, 176);  // the snow lifts it
+  place<LevelMarker>("m2", 185, 185);  // risen on its snow: the top
+  place<LevelMarker>("m2", 65, 65);    // water stands under it (also passed after the peak)
+  place<LevelMarker>("m2", 115, 115);  // it floats on rain water
+  place<DevilExperienceMarker>("d", 45, 45);    // snow piles on the iceberg
+  place<DevilExperienceMarker>("d2", 222, 222);  // the horn
 }
 
 void Iceberg::cue(int frame) {
@@ -228,6 +233,7 @@ IceShard::IceShard() : Clip(kFrames) {
   place<RestingStandIn>("uu", 1, kFrames, At{}, RestingStandIn::Labels{"stay", "off"},
                         std::string("secret.iceberg.shard_ice"));
   place<IceShardHit>("atari", 23, 50);
+  place<DevilExperienceMarker>("d", 12, 12);  // the shard freezes in the hollow
 }
 
 void IceShard::cue(int frame) {

@@ -146,6 +146,7 @@ PoisonCorner::PoisonCorner() : Clip(kFrames) {
   place<BubbleEmitter>("awa", kChiNoIke, kHandUp, At{0, 4}, 50, true);
   place<LevelMarker>("m1", 50, 50);  // the blood pool
   place<LevelMarker>("m1", 85, 85);  // the poison pool
+  place<DevilExperienceMarker>("d2", 27, 27);  // rain fills the hollow
 }
 
 void PoisonCorner::cue(int frame) {
@@ -400,6 +401,7 @@ PoisonHandBirth::PoisonHandBirth() : Clip(kFrames) {
   label("on", 3);
   cues({1, 11, kFrames});
   place<LevelMarker>("m1", 30, 30);  // the hand: the top level
+  place<DevilExperienceMarker>("d", 40, 40);
 }
 
 void PoisonHandBirth::cue(int frame) {

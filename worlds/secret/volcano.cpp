@@ -69,6 +69,7 @@ Volcano::Volcano() : Clip(kFrames) {
   place<DevilExperienceMarker>("m3", 38, 38);
   place<DevilExperienceMarker>("m3", 145, 145);
   place<DevilExperienceMarker>("m3", 217, 217);
+  place<DevilExperienceMarker>("d", 108, 108);  // the snow puts the fire out
 }
 
 void Volcano::cue(int frame) {
@@ -165,6 +166,8 @@ VolcanoCorner::VolcanoCorner() : Clip(kFrames) {
   place<FlamePillar>("hashira", kFireOn + 2, kFireEnd);
   place<LavaFlow>("yougan", kFireOn, kHornUp);
   place<LevelMarker>("m3", 112, 112);  // the horn grows
+  place<DevilExperienceMarker>("d", 52, 52);   // the Cyclops bathes
+  place<DevilExperienceMarker>("d2", 75, 75);  // the fire burns on dry ground
 }
 
 void VolcanoCorner::cue(int frame) {
@@ -224,6 +227,7 @@ CraterWater::CraterWater() : Clip(kFrames) {
   cues({1, 7, 14, 23, 35, 71, kOnsenReady, 99});
   place<FirstSteamPuff>("yuge0", 36, 99);
   place<BubbleEmitter>("awa", 36, 99, At{}, 15, false);
+  place<DevilExperienceMarker>("d", 80, 80);  // the hot spring steams
 }
 
 void CraterWater::cue(int frame) {

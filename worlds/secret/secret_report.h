@@ -1,0 +1,20 @@
+// What a secret round left in its world, for the simulator's report: the
+// world flags, corners and the devil after the last turn, and the finale's
+// route (march and sweep rows taken, the duel's exchanges).
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace velk {
+
+class GameRoot;
+
+// The flags through which the elements affected one another, the four
+// corners (stomp flag and state) and the devil's level and experience.
+nlohmann::json secretWorldFlags(const GameRoot& r);
+
+// {"route": {"march": [...], "sweep": [...], "duel": [...]}}; empty lists
+// when the finale has not played.
+nlohmann::json secretFinaleFields(const GameRoot& r);
+
+}  // namespace velk
