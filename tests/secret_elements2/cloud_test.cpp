@@ -168,3 +168,47 @@ TEST_F(CloudSteps, LightningFlashesInBurstsOfOneToFiveOnlyOutsideTurnsAndBeforeT
 
 }  // namespace
 }  // namespace velk::testing
+
+namespace velk::testing {
+namespace {
+
+// Only the order p5, p4, p3, p1, p2 turns the cloud's last rain (or its idle
+// snow stage) into a bear round; in any other order the cloud hands on.
+TEST_F(CloudSteps, TheOrderP5P4P3P1P2MakesTheCloudsLastRainOrIdleSnowABearRound) {
+  struct Case {
+    const char* name;
+    std::vector<int> order;
+    bool rainedBefore;  // the rain fell in an earlier turn: the last step is at the snow stage
+    bool bear;
+  };
+  const Case cases[] = {
+      {"rain ends in the last turn", {5, 4, 3, 1, 2}, false, true},
+      {"the snow stage finds no mound", {5, 4, 3, 1, 2}, true, true},
+      {"another order: rain", {4, 5, 3, 1, 2}, false, false},
+      {"another order: snow stage", {5, 4, 1, 3, 2}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startRound();
+    auto& r = root();
+    // The corners hold still unless the case makes a hollow.
+    r.dekoboko_LD = r.dekoboko_LU = r.dekoboko_RU = false;
+    for (size_t i = 0; i + 1 < c.order.size(); ++i) {
+      if (c.rainedBefore && i == 2) corners("BOKO", "FLAT", "FLAT");  // rain falls in the third turn
+      ASSERT_TRUE(turn(c.order[i]));
+      if (c.rainedBefore && i == 2) corners("FLAT", "FLAT", "FLAT");
+    }
+    ASSERT_FALSE(r.kuma_chan);
+    ASSERT_TRUE(untilTappable());
+    if (!c.rainedBefore) corners("FLAT", "BOKO", "FLAT");
+    ASSERT_TRUE(turn(c.order.back()));
+    EXPECT_EQ(r.kuma_chan, c.bear);
+    EXPECT_EQ(r.ike_hyouzan, !c.rainedBefore);  // where the rain went
+    EXPECT_EQ(r.ike_doku_lvl, c.rainedBefore ? 1 : 0);
+    EXPECT_EQ(world().kkk, 5u);
+    EXPECT_EQ(errorsExcept("non_hurasuko"), std::vector<std::string>{}) << stage->diagnostics().summary();
+  }
+}
+
+}  // namespace
+}  // namespace velk::testing
