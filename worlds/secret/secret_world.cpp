@@ -288,8 +288,8 @@ SecretWorld::SecretWorld(SecretWorldParts parts) : SecretWorldBase(kFrames) {
   for (const char* scene : {"anime_lilliput", "anime_cyclops", "anime_bomboy", "anime_sogeki", "anime_sogeki2",
                             "anime_yuusha_zako", "anime_saigo", "anime_akushu"})
     piece(scene, {"stay", "on"});
-  place<DevilStatusPanel>("boss_st", 1, last, At{250, 24});
-  place<SecretHeroHearts>("yuusha_st", 1, last, At{14, 24});
+  place<DevilStatusPanel>("boss_st", 1, last, At{262, 524, 0.9, 0.6});
+  place<SecretHeroHearts>("yuusha_st", 1, last, At{8, 524, 0.9, 0.6});
   placeRoundParts();
 }
 
