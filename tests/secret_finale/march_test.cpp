@@ -122,9 +122,15 @@ TEST_F(March, PlayedRoundsWalkThroughTheMarchAndTheSweepIntoTheDuel) {
       ASSERT_TRUE(runUntil([&] { return slotTappable(*stage, slot); }, 3000)) << stage->diagnostics().summary();
       ASSERT_TRUE(tapSlot(*stage, slot));
     }
-    ASSERT_TRUE(runUntil([&] { return roundEnded(root()); }, 20000)) << stage->diagnostics().summary();
+    // The duel has been decided (the true ending later takes this world away).
+    auto decided = [&] {
+      auto* h = root().findAs<SecretHero>("all.yuusha");
+      return roundEnded(root()) || (h && h->currentFrame() >= SecretHero::kSaigo);
+    };
+    ASSERT_TRUE(runUntil(decided, 20000)) << stage->diagnostics().summary();
+    ASSERT_NE(root().findAs<SecretHero>("all.yuusha"), nullptr);
     // Every attacker had its turn and every element was swept, in order.
-    const auto& route = hero().route;
+    const auto route = hero().route;
     ASSERT_EQ(route.size(), 15u);
     int last = 0;
     for (const auto& row : route) {
@@ -133,6 +139,7 @@ TEST_F(March, PlayedRoundsWalkThroughTheMarchAndTheSweepIntoTheDuel) {
       last = frame;
     }
     EXPECT_FALSE(script().exchanges.empty());
+    ASSERT_TRUE(runUntil([&] { return roundEnded(root()); }, 20000)) << stage->diagnostics().summary();
     EXPECT_TRUE(endingOf(root()) == "on" || endingOf(root()) == "true_end") << endingOf(root());
     expectClean();
   }
