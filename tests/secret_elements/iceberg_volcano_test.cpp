@@ -34,7 +34,7 @@ TEST_F(Elements, AnIcebergInADryHollowShowsTheShardWhichHandsOnThenRainMakesOneE
   EXPECT_FALSE(root().findAs<Iceberg>("all.p2")->junban_nashi);
   ASSERT_TRUE(play({1, 3}));  // later steps idle at the same cue
   EXPECT_EQ(at("p2").currentFrame(), Iceberg::kPeakIdle - 1);
-  EXPECT_EQ(level(2), "2");  // afloat on the rain water: once, however many steps follow
+  EXPECT_EQ(level(2), "1");  // rain under it changes where it stands, not its level
   expectClean();
 }
 
@@ -59,7 +59,7 @@ TEST_F(Elements, SnowOnAPlacedIcebergRaisesItsPeak) {
   ASSERT_TRUE(play({2, 4, 5, 1}));
   EXPECT_TRUE(root().hyouzan);
   EXPECT_EQ(labelOf("p2"), "on_ike_stay");  // resting by its idle cue
-  EXPECT_EQ(level(2), "3");  // the peak, then standing in its own melt water
+  EXPECT_EQ(level(2), "3");  // the snow piles up and the peak rises
   EXPECT_EQ(root().S_iroiro->get("waki_p51"), StoreValue(true));
   expectClean();
 }

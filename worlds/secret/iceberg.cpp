@@ -44,7 +44,7 @@ Iceberg::Iceberg() : Clip(kFrames) {
   place<DevilExperienceMarker>("m2", 180, 180);
   place<LevelMarker>("m2", 176, 176);  // the snow lifts it
   place<LevelMarker>("m2", 185, 185);  // risen on its snow: the top
-  place<LevelMarker>("m2", 65, 65);    // water stands under it (also passed after the peak)
+  place<LevelMarker>("m2", 50, 50);    // snow piles up on it
   place<LevelMarker>("m2", 115, 115);  // it floats on rain water
   place<DevilExperienceMarker>("d", 45, 45);    // snow piles on the iceberg
   place<DevilExperienceMarker>("d2", 222, 222);  // the horn
