@@ -5,6 +5,7 @@
 #include "runtime/stage.h"
 #include "worlds/secret/devil_experience.h"
 #include "worlds/secret/secret_world.h"
+#include "worlds/secret/small_clips.h"
 
 namespace velk {
 
@@ -48,6 +49,7 @@ Iceberg::Iceberg() : Clip(kFrames) {
   place<LevelMarker>("m2", 115, 115);  // it floats on rain water
   place<DevilExperienceMarker>("d", 45, 45);    // snow piles on the iceberg
   place<DevilExperienceMarker>("d2", 222, 222);  // the horn
+  place<RisingMark>("agaru", kLvl2, kLvl2On, At{24, -40});
 }
 
 void Iceberg::cue(int frame) {
@@ -233,6 +235,7 @@ IceShard::IceShard() : Clip(kFrames) {
   place<RestingStandIn>("uu", 1, kFrames, At{}, RestingStandIn::Labels{"stay", "off"},
                         std::string("secret.iceberg.shard_ice"));
   place<IceShardHit>("atari", 23, 50);
+  place<SpinningShards>("kakera", 22, 71);
   place<DevilExperienceMarker>("d", 12, 12);  // the shard freezes in the hollow
 }
 

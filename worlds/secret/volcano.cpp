@@ -9,6 +9,7 @@
 #include "runtime/stage.h"
 #include "worlds/secret/devil_experience.h"
 #include "worlds/secret/secret_world.h"
+#include "worlds/secret/small_clips.h"
 
 namespace velk {
 
@@ -167,6 +168,7 @@ VolcanoCorner::VolcanoCorner() : Clip(kFrames) {
   place<LavaFlow>("yougan", kFireOn, kHornUp);
   place<LevelMarker>("m3", 112, 112);  // the horn grows
   place<DevilExperienceMarker>("d", 52, 52);   // the Cyclops bathes
+  place<SteamPuff>("yuge", kOnsen + 1, kOnsenEnd, At{0, -16});
   place<DevilExperienceMarker>("d2", 75, 75);  // the fire burns on dry ground
 }
 
@@ -294,8 +296,8 @@ Horn::Horn() : Clip(kFrames) {
   cues({1, kHide, kSameru, kCheck, kIceberg, kDodai, kEnd, kChuBossEnd, kSenmetsuEnd});
   place<HornEntranceFrame>("deiriguchi", 1, kFrames);
   place<FireCat>("fire_cat", 1, kFrames);
-  placeWith("h1", 1, kFrames, At{-8, 0}, [] { return std::make_unique<Picture>("secret.volcano.horn.h1"); });
-  placeWith("h2", 1, kFrames, At{8, 0}, [] { return std::make_unique<Picture>("secret.volcano.horn.h2"); });
+  placeWith("h1", 1, kFrames, At{-8, 0}, [] { return std::make_unique<Splash>("secret.volcano.horn.h1"); });
+  placeWith("h2", 1, kFrames, At{8, 0}, [] { return std::make_unique<Splash>("secret.volcano.horn.h2"); });
   placeWith("kage", 1, kFrames, At{0, 20}, [] { return std::make_unique<Picture>("secret.volcano.horn.kage"); });
   place<LevelMarker>("m3", 90, 90);  // the horn answered by the iceberg's
 }
