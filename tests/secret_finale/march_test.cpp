@@ -2,6 +2,8 @@
 // state picks (the first matching one).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <functional>
 
 #include "finale_fixture.h"
@@ -111,6 +113,26 @@ TEST_F(March, TheBearRoundStopsTheWalkAndEndsOnTheBearBoard) {
   EXPECT_TRUE(hero().route.empty()) << "no march in the bear ending";
   EXPECT_FALSE(clip("all.velk")->visible);
   expectClean();
+}
+
+TEST_F(March, TheHerosBodyKeepsInStepWithItsStride) {
+  startSecretRound();
+  Clip& stride = *clip("all.yuusha.scpt_douki");
+  Clip& body = *clip("all.yuusha.p");
+  Clip& sync = *clip("all.yuusha.p.douki");
+  std::set<int> shown;
+  int syncs = 0;
+  for (int i = 0; i < 60; ++i) {
+    stage->tick();
+    if (sync.currentFrame() == 4) {
+      ++syncs;
+      EXPECT_EQ(body.currentFrame(), stride.currentFrame());
+    }
+    shown.insert(body.currentFrame());
+  }
+  EXPECT_GE(syncs, 10);
+  EXPECT_GE(shown.size(), 3u);  // the body moves with the stride, it does not stand still
+  EXPECT_FALSE(body.playing());  // only the sync moves it
 }
 
 TEST_F(March, PlayedRoundsWalkThroughTheMarchAndTheSweepIntoTheDuel) {

@@ -48,8 +48,8 @@ SecretHero::SecretHero() : Clip(kFrames) {
   place<ArmourFly>("huttobi", 1, kFrames);
   place<SecretKing>("king", 1, kFrames, At{-20, -40});
   place<FallenDevil>("boss", 1, kFrames, At{200, 0});
-  placeWith("scpt_douki", 1, kFrames, At{}, [] { return std::make_unique<Picture>("secret.hero.douki"); });
-  placeWith("p", 1, kFrames, At{}, [] { return std::make_unique<Picture>("secret.hero.p"); });
+  place<HeroStride>("scpt_douki", 1, kFrames);
+  place<HeroBody>("p", 1, kFrames);
 }
 
 void SecretHero::cue(int frame) {
@@ -587,6 +587,42 @@ void BearNose::cue(int frame) {
       hold();
       worldAt(*this, "haikei_ushiro").gotoAndPlay("kuma_chan");
       break;
+  }
+}
+
+// --- the hero's stride and the body that keeps in step with it ------------------------------
+
+HeroStride::HeroStride() : Clip(kFrames) {
+  setLook("secret.hero.douki");
+  visible = false;
+  cues({});
+}
+
+HeroBody::HeroBody() : Clip(HeroStride::kFrames) {
+  setLook("secret.hero.p");
+  cues({1});
+  place<HeroSync>("douki", 1, HeroStride::kFrames);
+}
+
+void HeroBody::cue(int frame) {
+  if (frame == 1) hold();  // the sync moves it
+}
+
+HeroSync::HeroSync() : Clip(5) {
+  visible = false;
+  label("on", 1);
+  cues({4, 5});
+}
+
+void HeroSync::cue(int frame) {
+  if (frame == 4) {
+    // The parent's parent is the hero; its stride says which frame to show.
+    Clip* body = parent();
+    Clip* hero = body ? body->parent() : nullptr;
+    Clip* stride = hero ? hero->find("scpt_douki") : nullptr;
+    if (stride) body->gotoAndStop(stride->currentFrame());
+  } else if (frame == 5) {
+    gotoAndPlay("on");
   }
 }
 

@@ -140,6 +140,35 @@ class DevilLunge : public Clip {
   void cue(int frame) override;
 };
 
+// The hero's stride (`scpt_douki`): an invisible loop that keeps the time of
+// the hero's steps.
+class HeroStride : public Clip {
+ public:
+  static constexpr int kFrames = 12;
+  HeroStride();
+};
+
+// The hero's body (`p`): shows the frame of the stride, kept there by its
+// HeroSync child.
+class HeroBody : public Clip {
+ public:
+  HeroBody();
+
+ protected:
+  void cue(int frame) override;
+};
+
+// Keeps its parent on the frame that the hero's `scpt_douki` shows: plays
+// from "on", at its 4th frame sends the parent there, at its 5th plays "on"
+// again.
+class HeroSync : public Clip {
+ public:
+  HeroSync();
+
+ protected:
+  void cue(int frame) override;
+};
+
 // The bear's nose of the bear ending (world instance `kumachan_hana`):
 // "stay" 2; "on" 3 (7 the blast: the orb hides, the poison corner steps on;
 // 15 stops, the far mountains play "kuma_chan").
