@@ -12,6 +12,7 @@ void GameRoot::back_key_F() {
   // The system's own handling of the key is always suppressed: the front end
   // hands the key to the stage and does nothing else with it.
   const std::string& s = game_joutai;
+  if (GameServices_BackKey()) return;  // a view of the game services was open
   if (s == "title_gamen") {
     se_F("egg_go");
     at("exit_dialog").gotoAndStop("on");

@@ -1,6 +1,7 @@
 // The game's online services on one root: the shared exchange with the game
-// server, the sign-up and the order upload, put in place of the root's
-// stand-ins when made and taken out again when destroyed.
+// server, the sign-up and the order upload, and the desktop game services
+// over the same server, put in place of the root's stand-ins when made and
+// taken out again when destroyed.
 #pragma once
 
 #include "online/game_server.h"
@@ -8,6 +9,7 @@
 #include "online/server_order_upload.h"
 #include "online/server_sign_up.h"
 #include "online/transfer_service.h"
+#include "platform/desktop_game_services.h"
 
 namespace velk {
 
@@ -24,12 +26,14 @@ class OnlineServices {
   ServerSignUp& signUp() { return signUp_; }
   ServerOrderUpload& orders() { return orders_; }
   DataTransfer& transfer() { return transfer_; }
+  DesktopGameServices& games() { return games_; }
 
  private:
   GameServer server_;
   ServerSignUp signUp_;
   ServerOrderUpload orders_;
   DataTransfer transfer_{server_, orders_};
+  DesktopGameServices games_{server_};
 };
 
 }  // namespace velk

@@ -27,7 +27,7 @@ void ServerSignUp::ReqSignUp() {
   if (auto id = server_.usrId()) {
     f.emplace_back(protocol::kUsrId, *id);
     server_.RequestUrl(server_.MakeGameServerURL(protocol::kStatusCheck), f,
-                       [this](const HttpAnswer& a) { ResSignUp(a); });
+                       [this, checked = *id](const HttpAnswer& a) { ResStatusCheck(a, checked); });
     return;
   }
   if (signingUp_) return;
@@ -37,6 +37,25 @@ void ServerSignUp::ReqSignUp() {
     signingUp_ = false;
     ResSignUp(a);
   });
+}
+
+void ServerSignUp::ResStatusCheck(const HttpAnswer& answer, const std::string& checked) {
+  GameRoot* r = server_.root();
+  nlohmann::json list = decodeAnswerList(answer);
+  bool unknown = r && !list.empty() && resultCodeOf(list[0]) == protocol::kResultUnknownUser;
+  if (!unknown) {
+    ResSignUp(answer);
+    return;
+  }
+  server_.RecvJson(answer);  // the icon goes off as for any answer
+  // Only the id that was checked is forgotten: a newer one (an earlier
+  // check's fresh sign-up) stays.
+  if (server_.usrId() == checked) {
+    if (r->stage()) r->stage()->diagnostics().trace("sign-up: the server does not know the stored user id; signing up afresh");
+    r->save_F(r->S_iroiro, "s_usrId", int64_t{0});
+    SetUsrId_Title(*r);
+  }
+  if (!server_.usrId()) ReqSignUp();
 }
 
 void ServerSignUp::ResSignUp(const HttpAnswer& answer) {

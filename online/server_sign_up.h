@@ -24,9 +24,14 @@ class ServerSignUp : public SignUpService {
   // achievements are sent and the id display is refreshed; on failure only
   // the id display is refreshed.
   void ResSignUp(const HttpAnswer& answer);
+  // The answer to "status_check" for `checked`: an unknown user (101) means
+  // the server lost the id: it is forgotten and a fresh sign-up goes out
+  // instead of the verdict (once; its own answer is final). Otherwise as
+  // ResSignUp.
+  void ResStatusCheck(const HttpAnswer& answer, const std::string& checked);
 
-  // GameService_UnlockAchievementDone: reports the pending achievements.
-  // Nothing until the game services set it.
+  // Reports the pending achievements (GameService_SignUpComplete, which
+  // the online services set).
   std::function<void()> sendPendingAchievements;
 
  private:

@@ -19,7 +19,9 @@ void GamesButton::cue(int frame) {
   at("g_btn").listen([this] {
     auto& root = gameRoot(*this);
     root.se_F("p_push");
-    root.GameService_SignIn();
+    // Signed in ("out"), the button leads to the achievements instead.
+    if (root.GameService_IsSignIn()) root.GameService_ShowAchievement();
+    else root.GameService_SignIn();
   });
   if (r.gamesAdapter().isSupported()) {
     visible = true;

@@ -1,6 +1,7 @@
 // The game-services sign-in button (root instance `GooglePlay_btn`, on the
-// title): 1 first cue; 2 "on" (offers sign-in); 3 "out" (signed in). Shown
-// only where the platform's game services are supported.
+// title): 1 first cue; 2 "on" (offers sign-in); 3 "out" (signed in: a tap
+// opens the achievements). Shown only where the platform's game services
+// are supported.
 #pragma once
 
 #include "runtime/clip.h"

@@ -68,7 +68,8 @@ inline constexpr const char* ON_ACHIEVEMENT_FAIL = "ON_ACHIEVEMENT_FAIL";
 inline constexpr const char* ON_LEADERBOARD_SUCCESS = "ON_LEADERBOARD_SUCCESS";
 inline constexpr const char* ON_LEADERBOARD_FAIL = "ON_LEADERBOARD_FAIL";
 
-// The platform's game services: the phone's, or the desktop's own.
+// The platform's game services: the phone's, or the desktop's own
+// (platform/desktop_game_services.h).
 class GameServicesAdapter : public EventSource<GooglePlayGameServicesEvent> {
  public:
   virtual ~GameServicesAdapter() = default;
@@ -80,6 +81,10 @@ class GameServicesAdapter : public EventSource<GooglePlayGameServicesEvent> {
   virtual void showStandardAchievements() = 0;
   virtual void reportLeaderboard(const std::string& id, double value) = 0;
   virtual void showStandardLeaderboards(const std::string& category) = 0;
+  // Whether the player signed in on an earlier run, so that the game signs
+  // in again once the user id is confirmed (the phone's services keep
+  // their own sign-in).
+  virtual bool signInRemembered() const { return false; }
 };
 
 class GameServicesClient : public IGamingClient {

@@ -8,6 +8,7 @@
 #include "core/game_root.h"
 #include "online/online_state.h"
 #include "online/server_config.h"
+#include "platform/games_views.h"
 #include "platform/google_play_game_services.h"
 #include "platform/html.h"
 #include "platform/links.h"
@@ -121,7 +122,26 @@ void PlatformState::onSignInComplete() {
   GameServices_reserveCommand = Command_GameServices_None;
   if (reserved == Command_GameServices_ShowAchievement) gc->showAchievements();
   else if (reserved == Command_GameServices_ShowLeaderBoard) gc->showLeaderboards(leaderboard_total_score);
+  // What was earned or scored while signed out goes up now.
+  GameService_UnlockAchievementDone();
+  sendStoredScore();
 }
+
+void PlatformState::sendStoredScore() {
+  const Store* s = self().S_iroiro;
+  int64_t score = s ? s->getInt("score_i", 0) : 0;
+  if (score > 0) GameService_SendLeaderboardScore(score);
+}
+
+void PlatformState::GameService_SignUpComplete() {
+  if (GameService_IsSignIn()) {
+    GameService_UnlockAchievementDone();
+    return;
+  }
+  if (gc && gamesAdapter().isSupported() && gamesAdapter().signInRemembered()) GameService_SignIn();
+}
+
+bool PlatformState::GameServices_BackKey() { return closeGamesView(self()); }
 
 void PlatformState::onSignInError() {
   gc->removeEventListener("signInComplete");

@@ -58,12 +58,20 @@ struct PlatformState {
   void GameService_EarnAchievement(const std::string& id);
   // Pending bits as one set (bit i = achievement i), read from the store.
   uint64_t pendingAchievements() const;
+  // The sign-up (or the check of the stored id) succeeded: the pending
+  // achievements are reported. Services that remember an earlier sign-in
+  // (the desktop's) sign in again first; the sign-in's completion reports them.
+  void GameService_SignUpComplete();
+  // The back key while a view of the game services is open closes it; false
+  // when none is open.
+  bool GameServices_BackKey();
 
   // The platform's game services behind gc. Without one set, the phone's
   // (which reports nothing where it is not supported). Setting one makes gc
   // anew over it.
   void setGamesAdapter(GameServicesAdapter* adapter);
   GameServicesAdapter& gamesAdapter();
+  bool usesGamesAdapter(const GameServicesAdapter* a) const { return adapter_ == a; }
   // The services the rest of the game calls (GameRoot::gameServices()
   // defaults to these).
   GameServices& ownGameServices() { return *ownServices_; }
@@ -125,6 +133,8 @@ struct PlatformState {
   GameRoot& self();
   const GameRoot& self() const;
   void onSignInComplete();
+  // The stored total score to the leaderboard (nothing while it is 0).
+  void sendStoredScore();
   void onSignInError();
   void onAchievementReported(bool confirmed);
   void openView(int command);

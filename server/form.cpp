@@ -152,6 +152,11 @@ std::optional<uint64_t> parseCount(std::string_view s, uint64_t max) {
   return v;
 }
 
+std::optional<uint64_t> parsePlainNumber(std::string_view s, uint64_t max) {
+  if (s.size() > 1 && s[0] == '0') return std::nullopt;
+  return parseCount(s, max);
+}
+
 bool isOrderString(std::string_view s) {
   if (s.size() != 18 && s.size() != 12) return false;
   if (s.substr(0, 2) != "s_") return false;

@@ -47,6 +47,9 @@ bool isVersion(std::string_view s);
 bool isLang(std::string_view s);
 // A whole number written in decimal digits only, at most `max`.
 std::optional<uint64_t> parseCount(std::string_view s, uint64_t max);
+// A whole number as written plainly: decimal digits without a leading zero
+// ("0" itself is fine), at most `max`.
+std::optional<uint64_t> parsePlainNumber(std::string_view s, uint64_t max);
 // "s_" followed by eight distinct of p1–p8 or five distinct of p1–p5.
 bool isOrderString(std::string_view s);
 // "p1" … "p100".

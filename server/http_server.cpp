@@ -98,9 +98,7 @@ HttpServer::HttpServer(Database& db, ServerOptions options)
     listen_socket_ = static_cast<int>(sock);
   });
 
-  for (auto e : {Endpoint::kSignUp, Endpoint::kStatusCheck, Endpoint::kUploadGameData,
-                 Endpoint::kDownloadGameData, Endpoint::kUploadOrder, Endpoint::kGetOrderCount,
-                 Endpoint::kDownloadOrder, Endpoint::kDlComplete}) {
+  for (Endpoint e : allEndpoints()) {
     std::string path = std::string(p::kBasePath) + std::string(nameOf(e));
     // The body is read here rather than by httplib, which refuses form
     // bodies over 8 KiB on its own.

@@ -1,4 +1,4 @@
-// The game server over HTTP: the eight endpoints under the base path as
+// The game server over HTTP: its endpoints under the base path as
 // form-encoded POSTs, each answered with one JSON object.
 #pragma once
 

@@ -7,6 +7,8 @@
 //                 game state (JSON), its order count and the code's state
 // transfer_orders the player's orders as they were at the upload, numbered
 //                 from 0 for paging
+// player_achievements  each achievement a player unlocked, once
+// player_scores   each player's best total score and when it was reached
 #pragma once
 
 namespace velk::server {
@@ -48,6 +50,16 @@ inline constexpr SchemaStatement kSchema[] = {
     " idx BIGINT NOT NULL,"
     " order_str TEXT NOT NULL,"
     " PRIMARY KEY (code, idx))", true},
+    {"CREATE TABLE IF NOT EXISTS player_achievements ("
+    " usr_id TEXT NOT NULL,"
+    " idx BIGINT NOT NULL,"
+    " unlocked_at BIGINT NOT NULL,"
+    " PRIMARY KEY (usr_id, idx))", true},
+    {"CREATE TABLE IF NOT EXISTS player_scores ("
+    " usr_id TEXT PRIMARY KEY,"
+    " score BIGINT NOT NULL,"
+    " reached_at BIGINT NOT NULL)", true},
+    {"CREATE INDEX IF NOT EXISTS player_scores_by_score ON player_scores (score DESC, reached_at)", false},
 };
 
 }  // namespace velk::server

@@ -46,4 +46,19 @@ bool verifyPassword(const std::string& hash, std::string_view pass) {
   return crypto_pwhash_str_verify(hash.c_str(), pass.data(), pass.size()) == 0;
 }
 
+std::string playerTag(std::string_view usr_id) {
+  // A key of the leaderboard's own, so the tag is no plain hash of the id.
+  static constexpr unsigned char kKey[crypto_generichash_KEYBYTES] = "velk-server leaderboard tag key";
+  unsigned char h[16];
+  crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(usr_id.data()), usr_id.size(), kKey,
+                     sizeof kKey);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string tag;
+  for (int i = 0; i < 3; ++i) {
+    tag += kHex[h[i] >> 4];
+    tag += kHex[h[i] & 15];
+  }
+  return tag;
+}
+
 }  // namespace velk::server

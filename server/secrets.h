@@ -26,6 +26,11 @@ std::string newTransferPass();  // 8 characters of a–z and 2–9 without look-
 std::string hashPassword(std::string_view pass, const HashCost& cost);
 bool verifyPassword(const std::string& hash, std::string_view pass);
 
+// What the leaderboard shows for a player: six hexadecimal digits of a hash of
+// the user id. The same id always gives the same tag; the tag gives nothing
+// of the id back.
+std::string playerTag(std::string_view usr_id);
+
 inline constexpr int kTransferCodeDigits = 12;
 inline constexpr int kTransferPassLength = 8;
 inline constexpr std::string_view kTransferPassAlphabet = "abcdefghjkmnpqrstuvwxyz23456789";

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "online/protocol.h"
+#include "platform/games_protocol.h"
 #include "server/form.h"
 #include "server/game_state.h"
 
@@ -23,6 +24,11 @@ constexpr std::pair<Endpoint, std::string_view> kEndpoints[] = {
     {Endpoint::kGetOrderCount, p::kGetOrderCount},
     {Endpoint::kDownloadOrder, p::kDownloadOrder},
     {Endpoint::kDlComplete, p::kDlComplete},
+    {Endpoint::kSignIn, p::kSignIn},
+    {Endpoint::kUnlockAchievement, p::kUnlockAchievement},
+    {Endpoint::kGetAchievement, p::kGetAchievement},
+    {Endpoint::kSubmitScore, p::kSubmitScore},
+    {Endpoint::kGetRanking, p::kGetRanking},
 };
 
 Answer answer(int code, std::string_view message) {
@@ -59,6 +65,15 @@ class HashSlot {
 };
 
 }  // namespace
+
+const std::vector<Endpoint>& allEndpoints() {
+  static const std::vector<Endpoint> all = [] {
+    std::vector<Endpoint> v;
+    for (auto [e, n] : kEndpoints) v.push_back(e);
+    return v;
+  }();
+  return all;
+}
 
 std::optional<Endpoint> endpointNamed(std::string_view name) {
   for (auto [e, n] : kEndpoints)
@@ -170,6 +185,16 @@ Answer Service::handle(Endpoint e, std::string_view content_type, std::string_vi
       return downloadOrder(f);
     case Endpoint::kDlComplete:
       return dlComplete(f);
+    case Endpoint::kSignIn:
+      return signIn(f);
+    case Endpoint::kUnlockAchievement:
+      return unlockAchievement(f);
+    case Endpoint::kGetAchievement:
+      return getAchievement(f);
+    case Endpoint::kSubmitScore:
+      return submitScore(f);
+    case Endpoint::kGetRanking:
+      return getRanking(f);
   }
   return fail(p::kResultBadRequest);
 }
@@ -487,6 +512,20 @@ Answer Service::dlComplete(FieldSet& f) {
           " ON CONFLICT DO NOTHING",
           {tr.usr_id, *usr});
       tx.exec("DELETE FROM player_orders WHERE usr_id = ?1", {tr.usr_id});
+      // The achievements and the best score go along with the orders.
+      tx.exec(
+          "INSERT INTO player_achievements (usr_id, idx, unlocked_at)"
+          " SELECT ?2, idx, unlocked_at FROM player_achievements WHERE usr_id = ?1"
+          " ON CONFLICT DO NOTHING",
+          {tr.usr_id, *usr});
+      tx.exec("DELETE FROM player_achievements WHERE usr_id = ?1", {tr.usr_id});
+      tx.exec(
+          "INSERT INTO player_scores (usr_id, score, reached_at)"
+          " SELECT ?2, score, reached_at FROM player_scores WHERE usr_id = ?1"
+          " ON CONFLICT (usr_id) DO UPDATE SET score = excluded.score, reached_at = excluded.reached_at"
+          " WHERE excluded.score > player_scores.score",
+          {tr.usr_id, *usr});
+      tx.exec("DELETE FROM player_scores WHERE usr_id = ?1", {tr.usr_id});
     }
     tx.exec("DELETE FROM transfer_orders WHERE code = ?1", {code});
     return Commit::kCommit;
@@ -494,6 +533,140 @@ Answer Service::dlComplete(FieldSet& f) {
   if (!stored) return fail(p::kResultServerError);
   if (raced) return fail(p::kResultTransferExpired);
   return ok();
+}
+
+// --- the desktop game services ------------------------------------------------------
+
+namespace {
+// The user id of a game-services request; nothing if it is missing or no id.
+std::optional<std::string> takeUser(FieldSet& f) {
+  auto usr = f.take(p::kUsrId);
+  if (!usr || !isUserId(*usr)) return std::nullopt;
+  return usr;
+}
+}  // namespace
+
+Answer Service::signIn(FieldSet& f) {
+  auto usr = takeUser(f);
+  if (!usr || !f.allTaken()) return fail(p::kResultBadRequest);
+  auto exists = userExists(*usr);
+  if (!exists) return fail(p::kResultServerError);
+  if (!*exists) return fail(p::kResultUnknownUser);
+  Answer a = ok();
+  a.json[std::string(p::kUsrId)] = *usr;
+  return a;
+}
+
+Answer Service::unlockAchievement(FieldSet& f) {
+  auto usr = takeUser(f);
+  auto index_text = f.take(p::kAchievement);
+  if (!usr || !index_text || !f.allTaken()) return fail(p::kResultBadRequest);
+  auto index = parsePlainNumber(*index_text, p::kAchievementCount - 1);
+  if (!index) return fail(p::kResultBadRequest);
+  const int64_t t = now();
+  bool known = false;
+  bool stored = db_.transact([&](Tx& tx) {
+    known = !tx.exec("SELECT 1 FROM users WHERE usr_id = ?1", {*usr}).rows.empty();
+    if (!known) return Commit::kRollback;
+    // Reported again (its first answer was lost, or the game ended before
+    // it noted the answer): the first unlocking stays.
+    tx.exec(
+        "INSERT INTO player_achievements (usr_id, idx, unlocked_at) VALUES (?1, ?2, ?3)"
+        " ON CONFLICT DO NOTHING",
+        {*usr, static_cast<int64_t>(*index), t});
+    return Commit::kCommit;
+  });
+  if (!stored) return fail(p::kResultServerError);
+  if (!known) return fail(p::kResultUnknownUser);
+  return ok();
+}
+
+Answer Service::getAchievement(FieldSet& f) {
+  auto usr = takeUser(f);
+  if (!usr || !f.allTaken()) return fail(p::kResultBadRequest);
+  auto exists = userExists(*usr);
+  if (!exists) return fail(p::kResultServerError);
+  if (!*exists) return fail(p::kResultUnknownUser);
+  nlohmann::json unlocked = nlohmann::json::array();
+  bool read = db_.run([&](Tx& tx) {
+    for (const auto& row : tx.exec("SELECT idx FROM player_achievements WHERE usr_id = ?1 ORDER BY idx", {*usr}).rows)
+      unlocked.push_back(row.integer(0));
+  });
+  if (!read) return fail(p::kResultServerError);
+  Answer a = ok();
+  a.json[std::string(p::kAchievement)] = std::move(unlocked);
+  return a;
+}
+
+Answer Service::submitScore(FieldSet& f) {
+  auto usr = takeUser(f);
+  auto score_text = f.take(p::kScore);
+  if (!usr || !score_text || !f.allTaken()) return fail(p::kResultBadRequest);
+  auto score = parsePlainNumber(*score_text, p::kMaxTotalScore);
+  if (!score) return fail(p::kResultBadRequest);
+  const int64_t t = now();
+  bool known = false;
+  int64_t best = 0;
+  bool stored = db_.transact([&](Tx& tx) {
+    known = !tx.exec("SELECT 1 FROM users WHERE usr_id = ?1", {*usr}).rows.empty();
+    if (!known) return Commit::kRollback;
+    // Only a better score replaces the one kept, and keeps its own time:
+    // of two players with the same score, the one who reached it first
+    // is listed first.
+    tx.exec(
+        "INSERT INTO player_scores (usr_id, score, reached_at) VALUES (?1, ?2, ?3)"
+        " ON CONFLICT (usr_id) DO UPDATE SET score = excluded.score, reached_at = excluded.reached_at"
+        " WHERE excluded.score > player_scores.score",
+        {*usr, static_cast<int64_t>(*score), t});
+    auto r = tx.exec("SELECT score FROM player_scores WHERE usr_id = ?1", {*usr});
+    if (!r.rows.empty()) best = r.rows[0].integer(0);
+    return Commit::kCommit;
+  });
+  if (!stored) return fail(p::kResultServerError);
+  if (!known) return fail(p::kResultUnknownUser);
+  Answer a = ok();
+  a.json[std::string(p::kScore)] = best;
+  return a;
+}
+
+Answer Service::getRanking(FieldSet& f) {
+  auto usr = takeUser(f);
+  if (!usr || !f.allTaken()) return fail(p::kResultBadRequest);
+  auto exists = userExists(*usr);
+  if (!exists) return fail(p::kResultServerError);
+  if (!*exists) return fail(p::kResultUnknownUser);
+  nlohmann::json top = nlohmann::json::array();
+  int64_t my_rank = 0, my_score = 0, players = 0;
+  bool read = db_.run([&](Tx& tx) {
+    auto r = tx.exec(
+        "SELECT usr_id, score, place FROM"
+        " (SELECT usr_id, score, reached_at, RANK() OVER (ORDER BY score DESC) AS place FROM player_scores) AS board"
+        " ORDER BY score DESC, reached_at, usr_id LIMIT ?1",
+        {static_cast<int64_t>(p::kRankingSize)});
+    for (const auto& row : r.rows) {
+      nlohmann::json entry = nlohmann::json::object();
+      entry[std::string(p::kRank)] = row.integer(2);
+      entry[std::string(p::kScore)] = row.integer(1);
+      entry[std::string(p::kPlayer)] = playerTag(row.text(0));
+      entry[std::string(p::kMine)] = row.text(0) == *usr;
+      top.push_back(std::move(entry));
+    }
+    auto mine = tx.exec("SELECT score FROM player_scores WHERE usr_id = ?1", {*usr});
+    if (!mine.rows.empty()) {
+      my_score = mine.rows[0].integer(0);
+      auto above = tx.exec("SELECT count(*) FROM player_scores WHERE score > ?1", {my_score});
+      if (!above.rows.empty()) my_rank = above.rows[0].integer(0) + 1;
+    }
+    auto all = tx.exec("SELECT count(*) FROM player_scores");
+    if (!all.rows.empty()) players = all.rows[0].integer(0);
+  });
+  if (!read) return fail(p::kResultServerError);
+  Answer a = ok();
+  a.json[std::string(p::kRanking)] = std::move(top);
+  a.json[std::string(p::kMyRank)] = my_rank;
+  a.json[std::string(p::kMyScore)] = my_score;
+  a.json[std::string(p::kPlayers)] = players;
+  return a;
 }
 
 }  // namespace velk::server

@@ -11,6 +11,7 @@
 #include <semaphore>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/database.h"
 #include "server/rate_limit.h"
@@ -27,8 +28,16 @@ enum class Endpoint {
   kGetOrderCount,
   kDownloadOrder,
   kDlComplete,
+  // The desktop game services.
+  kSignIn,
+  kUnlockAchievement,
+  kGetAchievement,
+  kSubmitScore,
+  kGetRanking,
 };
 
+// Every endpoint, in the order above.
+const std::vector<Endpoint>& allEndpoints();
 std::optional<Endpoint> endpointNamed(std::string_view name);
 std::string_view nameOf(Endpoint e);
 // The endpoints of the data transfer, which the per-address limit guards.
@@ -79,6 +88,11 @@ class Service {
   Answer getOrderCount(FieldSet& f);
   Answer downloadOrder(FieldSet& f);
   Answer dlComplete(FieldSet& f);
+  Answer signIn(FieldSet& f);
+  Answer unlockAchievement(FieldSet& f);
+  Answer getAchievement(FieldSet& f);
+  Answer submitScore(FieldSet& f);
+  Answer getRanking(FieldSet& f);
 
   // 0 when the code and password open a live transfer (filled into `out`),
   // else the result code to answer with.

@@ -107,6 +107,28 @@ class LocalServer {
     });
     return out;
   }
+  // The achievements the server keeps for a player, ascending.
+  std::vector<int> achievementsOf(const std::string& usr) {
+    std::vector<int> out;
+    db_->run([&](server::Tx& tx) {
+      for (const auto& row : tx.exec("SELECT idx FROM player_achievements WHERE usr_id = ?1 ORDER BY idx", {usr}).rows)
+        out.push_back(static_cast<int>(row.integer(0)));
+    });
+    return out;
+  }
+  // The best total score kept for a player; -1 when none.
+  int64_t bestScoreOf(const std::string& usr) {
+    int64_t best = -1;
+    db_->run([&](server::Tx& tx) {
+      auto r = tx.exec("SELECT score FROM player_scores WHERE usr_id = ?1", {usr});
+      if (!r.rows.empty()) best = r.rows[0].integer(0);
+    });
+    return best;
+  }
+  // As a server that lost a player: the id is no longer known.
+  void forgetUser(const std::string& usr) {
+    db_->run([&](server::Tx& tx) { tx.exec("DELETE FROM users WHERE usr_id = ?1", {usr}); });
+  }
   int64_t users() {
     int64_t n = -1;
     db_->run([&](server::Tx& tx) { n = tx.exec("SELECT count(*) FROM users").rows[0].integer(0); });

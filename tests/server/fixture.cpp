@@ -65,6 +65,8 @@ std::string storageDump(Database& db) {
       "SELECT code, pass_hash, usr_id, gamedata, order_count, expires_at, failures, locked_until,"
       " retired_at, completed_by FROM transfers ORDER BY code",
       "SELECT code, idx, order_str FROM transfer_orders ORDER BY code, idx",
+      "SELECT usr_id, idx, unlocked_at FROM player_achievements ORDER BY usr_id, idx",
+      "SELECT usr_id, score, reached_at FROM player_scores ORDER BY usr_id",
   };
   db.run([&](Tx& tx) {
     for (const char* q : queries) {

@@ -2,6 +2,7 @@
 // nothing, and the server goes on serving.
 #include <functional>
 
+#include "platform/games_protocol.h"
 #include "tests/server/fixture.h"
 
 namespace velk::server::testing {
@@ -46,6 +47,9 @@ TEST_P(HostileInput, EveryBadRequestGetsItsCodeAndStoresNothing) {
   ASSERT_EQ(up.code(), 200);
   ctx.code = up.json.value("relation_code", "");
   ctx.pass = up.json.value("relation_pass", "");
+  // An achievement and a best score that no bad request may change.
+  ASSERT_EQ(post(p::kUnlockAchievement, with({{"usrId", ctx.usr}, {"achievement", "3"}})).code(), 200);
+  ASSERT_EQ(post(p::kSubmitScore, with({{"usrId", ctx.usr}, {"score", "500"}})).code(), 200);
   const std::string other = "98765432109876543210";  // well-formed, never issued
 
   auto send = [](std::string_view endpoint, std::function<Fields(const Ctx&)> fields) {
@@ -79,6 +83,12 @@ TEST_P(HostileInput, EveryBadRequestGetsItsCodeAndStoresNothing) {
     };
   };
   auto order = [](const std::string& o) { return Fields{{"order[" + o + "]", o}}; };
+  auto achievement = [](std::string index) {
+    return [index](const Ctx& c) { return with({{"usrId", c.usr}, {"achievement", index}}); };
+  };
+  auto score = [](std::string value) {
+    return [value](const Ctx& c) { return with({{"usrId", c.usr}, {"score", value}}); };
+  };
 
   const Case cases[] = {
       // The form itself.
@@ -178,6 +188,41 @@ TEST_P(HostileInput, EveryBadRequestGetsItsCodeAndStoresNothing) {
       {"page start huge", send(p::kDownloadOrder, page("99999999999999999999", "1000")), 99},
       {"completion for an unknown usrId", send(p::kDlComplete, [other](const Ctx& c) {
          return with({{"usrId", other}, {"relation_code", c.code}, {"relation_pass", c.pass}, {"lang", "ja"}}); }), 101},
+      // The game services.
+      {"sign-in without usrId", send(p::kSignIn, [](const Ctx&) { return with({}); }), 99},
+      {"sign-in with SQL", send(p::kSignIn, [](const Ctx&) { return with({{"usrId", "1' OR '1'='1"}}); }), 99},
+      {"sign-in of an unknown usrId", send(p::kSignIn, [other](const Ctx&) { return with({{"usrId", other}}); }), 101},
+      {"sign-in with a field too many", send(p::kSignIn, [](const Ctx& c) {
+         return with({{"usrId", c.usr}, {"lang", "ja"}}); }), 99},
+      {"achievement 15", send(p::kUnlockAchievement, achievement("15")), 99},
+      {"achievement -1", send(p::kUnlockAchievement, achievement("-1")), 99},
+      {"achievement 01", send(p::kUnlockAchievement, achievement("01")), 99},
+      {"achievement empty", send(p::kUnlockAchievement, achievement("")), 99},
+      {"achievement by name", send(p::kUnlockAchievement, achievement("achievement_gacha_10")), 99},
+      {"achievement with a space", send(p::kUnlockAchievement, achievement(" 1")), 99},
+      {"achievement with SQL", send(p::kUnlockAchievement, achievement("1); DELETE FROM users;--")), 99},
+      {"achievement huge", send(p::kUnlockAchievement, achievement("99999999999999999999")), 99},
+      {"achievement missing", send(p::kUnlockAchievement, [](const Ctx& c) { return with({{"usrId", c.usr}}); }), 99},
+      {"achievement twice", send(p::kUnlockAchievement, [](const Ctx& c) {
+         return with({{"usrId", c.usr}, {"achievement", "1"}, {"achievement", "2"}}); }), 99},
+      {"achievement of an unknown usrId", send(p::kUnlockAchievement, [other](const Ctx&) {
+         return with({{"usrId", other}, {"achievement", "1"}}); }), 101},
+      {"achievements of an unknown usrId", send(p::kGetAchievement, [other](const Ctx&) {
+         return with({{"usrId", other}}); }), 101},
+      {"score negative", send(p::kSubmitScore, score("-5")), 99},
+      {"score beyond the save data", send(p::kSubmitScore, score("4294967296")), 99},
+      {"score as a fraction", send(p::kSubmitScore, score("12.5")), 99},
+      {"score in exponent form", send(p::kSubmitScore, score("1e9")), 99},
+      {"score with a leading zero", send(p::kSubmitScore, score("0100")), 99},
+      {"score in hexadecimal", send(p::kSubmitScore, score("0x10")), 99},
+      {"score with SQL", send(p::kSubmitScore, score("1 OR 1=1")), 99},
+      {"score empty", send(p::kSubmitScore, score("")), 99},
+      {"score twice", send(p::kSubmitScore, [](const Ctx& c) {
+         return with({{"usrId", c.usr}, {"score", "1"}, {"score", "2"}}); }), 99},
+      {"score of an unknown usrId", send(p::kSubmitScore, [other](const Ctx&) {
+         return with({{"usrId", other}, {"score", "10"}}); }), 101},
+      {"ranking of an unknown usrId", send(p::kGetRanking, [other](const Ctx&) { return with({{"usrId", other}}); }), 101},
+      {"ranking of letters", send(p::kGetRanking, [](const Ctx&) { return with({{"usrId", "abcdefghijabcdefghij"}}); }), 99},
   };
 
   const std::string before = dump();
