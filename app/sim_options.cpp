@@ -22,6 +22,9 @@ const char* const kUsageText =
     "  --screen WxH          the screen size the game sees (default 480x800)\n"
     "  --png-at TICK:FILE    write the rendered stage at that tick (repeatable)\n"
     "  --png-at-end FILE     write the rendered stage when the run ends\n"
+    "  --tap-at TICK:PATH    tap the clip at PATH (e.g. footer.sonota.sonota_btn)\n"
+    "                        before that tick (repeatable); PATH back: the back key\n"
+    "  --no-play             do not play the order: start, tap and picture only\n"
     "  --server URL          sign up and upload the orders to this game server,\n"
     "                        e.g. http://127.0.0.1:8080 (default: offline)\n"
     "  --trace               print the debug trace to stderr\n"
@@ -108,6 +111,15 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
       if (colon == std::string::npos || !toU64(v.substr(0, colon), tick) || colon + 1 >= v.size())
         return "--png-at needs TICK:FILE, not '" + v + "'";
       o.pngAt.emplace_back(tick, v.substr(colon + 1));
+    } else if (a == "--tap-at") {
+      if (!value(v)) return "--tap-at needs TICK:PATH";
+      size_t colon = v.find(':');
+      uint64_t tick = 0;
+      if (colon == std::string::npos || !toU64(v.substr(0, colon), tick) || colon + 1 >= v.size())
+        return "--tap-at needs TICK:PATH, not '" + v + "'";
+      o.tapAt.emplace_back(tick, v.substr(colon + 1));
+    } else if (a == "--no-play") {
+      o.noPlay = true;
     } else if (a == "--screen") {
       uint64_t w = 0, h = 0;
       size_t x = value(v) ? v.find('x') : std::string::npos;

@@ -85,6 +85,12 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   for (auto& [t, f] : o.pngAt)
     if (t == 0) shoot(f);
   auto tick = [&] {
+    for (auto& [t, path] : o.tapAt) {
+      if (t != stage.tickCount() + 1) continue;
+      if (path == "back") stage.backKey();  // the device's back key
+      else if (!stage.tapPath(path))
+        err << "velk-sim: the tap before tick " << t << " on " << path << " was not taken\n";
+    }
     stage.tick();
     for (auto& [t, f] : o.pngAt)
       if (t == stage.tickCount()) shoot(f);
@@ -107,6 +113,18 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
     return stage.tapPath("title_btn");
   };
   std::string stalled;
+  if (o.noPlay) {
+    uint64_t last = 0;
+    for (auto& [t, f] : o.pngAt) last = std::max(last, t);
+    for (auto& [t, f] : o.tapAt) last = std::max(last, t);
+    while (stage.tickCount() < last) tick();
+    if (!o.pngAtEnd.empty()) shoot(o.pngAtEnd);
+    Round r;
+    if (pngFailed) r.status = kOutputFailed;
+    r.report = {{"order", order}, {"ticks", stage.tickCount()}, {"result", "not played"},
+                {"stage", o.stage}, {"seed", o.seed}};
+    return r;
+  }
   // The splash, then the title; a tap on the title leads into the normal stage.
   if (!until([&] { return root.game_joutai == "title_gamen" && curtainOpen(); }))
     stalled = "the title never came (root at frame " + std::to_string(root.currentFrame()) + ")";

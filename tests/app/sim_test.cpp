@@ -58,6 +58,9 @@ TEST(SimArgs, AreParsedOrRefusedWithAReason) {
       {{"normal", "--png-at", "30"}, false, "TICK:FILE"},
       {{"normal", "--png-at", "x:a.png"}, false, "TICK:FILE"},
       {{"normal", "--png-at", "5:"}, false, "TICK:FILE"},
+      {{"normal", "--order", "p3p1p2p8p4p5p6p7", "--no-play", "--tap-at", "130:footer.sonota.sonota_btn"}, true, ""},
+      {{"normal", "--tap-at", "130"}, false, "TICK:PATH"},
+      {{"normal", "--tap-at", "x:back"}, false, "TICK:PATH"},
       {{"normal", "--bogus"}, false, "--bogus"},
       {{"normal", "extra", "--order", "p3p1p2p8p4p5p6p7"}, false, "extra"},
       {{"normal", "--orders-file", "/nonexistent/orders.txt"}, false, "cannot read"},
@@ -165,6 +168,26 @@ TEST_F(Program, WritesTheStageAsPngAtTicksAndAtTheEnd) {
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(pngSize(a), (std::pair<int, int>{480, 800}));
   EXPECT_EQ(pngSize(end), (std::pair<int, int>{480, 800}));
+}
+
+TEST_F(Program, TapsClipsAtTicksWithoutPlayingTheRound) {
+  auto read = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  auto title = dir / "title.png", menu = dir / "menu.png";
+  auto plain = run("normal --order p3p1p2p8p4p5p6p7 --no-play --png-at 150:" + title.string());
+  ASSERT_EQ(plain.status, 0);
+  EXPECT_NE(plain.out.find("not played"), std::string::npos);
+  auto tapped = run("normal --order p3p1p2p8p4p5p6p7 --no-play --tap-at 130:footer.sonota.sonota_btn --png-at 150:" +
+                    menu.string());
+  ASSERT_EQ(tapped.status, 0);
+  EXPECT_EQ(pngSize(menu), (std::pair<int, int>{480, 800}));
+  EXPECT_NE(read(title), read(menu));  // the menu is open over the title
+  // A tap that no clip takes is said, and the run goes on.
+  auto missed = run("normal --order p3p1p2p8p4p5p6p7 --no-play --tap-at 130:footer.nothing_here");
+  EXPECT_EQ(missed.status, 0);
+  EXPECT_NE(read(dir / "err.txt").find("was not taken"), std::string::npos);
 }
 
 }  // namespace
