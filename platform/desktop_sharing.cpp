@@ -1,11 +1,37 @@
 #include "platform/desktop_sharing.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
 namespace velk {
 
 namespace {
+
+// XDG_PICTURES_DIR="$HOME/Pictures" from a user-dirs.dirs file: the value with
+// a leading $HOME/ replaced; only absolute results count.
+std::filesystem::path picturesFromUserDirs(const std::filesystem::path& file, const std::filesystem::path& home) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string key = "XDG_PICTURES_DIR=";
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+    std::string v = line.substr(start + key.size());
+    while (!v.empty() && (v.back() == '\r' || v.back() == ' ' || v.back() == '\t')) v.pop_back();
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    if (v.rfind("$HOME", 0) == 0) {
+      std::string rest = v.substr(5);
+      if (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+      return rest.empty() ? home : home / rest;
+    }
+    if (!v.empty() && v.front() == '/') return v;
+  }
+  return {};
+}
 
 bool writeAll(const std::filesystem::path& file, const void* data, size_t size, std::string* problem) {
   std::filesystem::path part = file;
@@ -65,6 +91,25 @@ void DesktopSharing::share(const std::string& message, const std::vector<uint8_t
     if (last_.problem.empty() && writeAll(text, message.data(), message.size(), &last_.problem)) last_.text = text;
   }
   if (notice_) notice_(last_.problem.empty() ? kSavedNotice : kFailedNotice);
+}
+
+std::filesystem::path sharesFolder(const std::filesystem::path& home, const char* xdgPicturesDir,
+                                   const char* xdgConfigHome) {
+  constexpr const char* kFolder = "velk-shares";
+  if (xdgPicturesDir && *xdgPicturesDir == '/') return std::filesystem::path(xdgPicturesDir) / kFolder;
+  std::filesystem::path config =
+      xdgConfigHome && *xdgConfigHome == '/' ? std::filesystem::path(xdgConfigHome) : home / ".config";
+  std::filesystem::path pictures = picturesFromUserDirs(config / "user-dirs.dirs", home);
+  if (pictures.empty()) pictures = home / "Pictures";
+  return pictures / kFolder;
+}
+
+std::filesystem::path defaultSharesFolder() {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+  }
+  return sharesFolder(home && *home ? home : ".", std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"));
 }
 
 }  // namespace velk

@@ -14,6 +14,15 @@
 
 namespace velk {
 
+// The shares folder: "velk-shares" in the user's pictures directory — the
+// XDG_PICTURES_DIR of the environment or of the user's user-dirs.dirs file
+// (under XDG_CONFIG_HOME or ~/.config), else ~/Pictures. `home` and the
+// variables are passed in so that tests can set them.
+std::filesystem::path sharesFolder(const std::filesystem::path& home, const char* xdgPicturesDir,
+                                   const char* xdgConfigHome);
+// The same from this process's environment.
+std::filesystem::path defaultSharesFolder();
+
 class DesktopSharing : public Sharing {
  public:
   using Notice = std::function<void(const std::string& text)>;

@@ -280,3 +280,45 @@ TEST_F(DesktopSharingTest, TheNoticeShowsOnTheStageAndGoes) {
 
 }  // namespace
 }  // namespace velk::testing
+
+namespace velk::testing {
+namespace {
+
+TEST(SharesFolder, IsInThePicturesDirectoryOfTheUser) {
+  std::filesystem::path home = std::filesystem::temp_directory_path() / "velk-shares-home";
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home / ".config");
+  std::filesystem::create_directories(home / "conf");
+  struct Case {
+    const char* name;
+    const char* env;         // XDG_PICTURES_DIR
+    const char* configHome;  // XDG_CONFIG_HOME
+    const char* userDirs;    // the user-dirs.dirs file in ~/.config, or none
+    std::filesystem::path expected;
+  };
+  const Case cases[] = {
+      {"no setting at all", nullptr, nullptr, nullptr, home / "Pictures" / "velk-shares"},
+      {"the environment", "/srv/pics", nullptr, nullptr, "/srv/pics/velk-shares"},
+      {"a relative environment value is ignored", "pics", nullptr, nullptr, home / "Pictures" / "velk-shares"},
+      {"the user's folder file", nullptr, nullptr, "# made by xdg-user-dirs\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+       home / "Bilder" / "velk-shares"},
+      {"an absolute folder, CR LF", nullptr, nullptr, "XDG_PICTURES_DIR=\"/data/photos\"\r\n",
+       "/data/photos/velk-shares"},
+      {"the folder file under XDG_CONFIG_HOME", nullptr, "CONF", nullptr, home / "Fotos" / "velk-shares"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(home / ".config" / "user-dirs.dirs");
+    if (c.userDirs) std::ofstream(home / ".config" / "user-dirs.dirs") << c.userDirs;
+    std::string conf;
+    if (c.configHome) {
+      std::ofstream(home / "conf" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+      conf = (home / "conf").string();
+    }
+    EXPECT_EQ(sharesFolder(home, c.env, c.configHome ? conf.c_str() : nullptr), c.expected);
+  }
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
+}  // namespace velk::testing
