@@ -281,8 +281,8 @@ SecretWorld::SecretWorld(SecretWorldParts parts) : SecretWorldBase(kFrames) {
       return std::unique_ptr<Clip>(std::move(hero));
     });
   }
-  piece("bakudan", {"stay", "on"});
-  piece("ya", {"stay", "on"});
+  piece("bakudan", {"stay", "on"}, At{240, 338});  // the bombs and arrows land on the hero
+  piece("ya", {"stay", "on"}, At{240, 338});
   piece("zishin_s", {"stay", "on"});
   piece("kumachan_hana", {"stay", "on"});
   for (const char* scene : {"anime_lilliput", "anime_cyclops", "anime_bomboy", "anime_sogeki", "anime_sogeki2",
