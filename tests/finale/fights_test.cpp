@@ -20,7 +20,13 @@ struct FightCase {
   Outcome outcome;
   int heartAfter;   // the hero's hearts when the fight is over (-1: not checked)
   int enemyHearts;  // the enemy's hearts at the start of the fight
+  // m1..m8 in place of allMax, one character each: a digit or 'M' for "MAX".
+  const char* levels = nullptr;
 };
+
+void setLevels(GameRoot& r, const char* levels) {
+  for (int k = 1; k <= 8; ++k) r.m(k) = levels[k - 1] == 'M' ? Level::Max() : Level{levels[k - 1] - '0'};
+}
 
 std::ostream& operator<<(std::ostream& o, const FightCase& c) { return o << c.name; }
 
@@ -31,6 +37,7 @@ TEST_P(FightTest, EndsAsTheNumbersSay) {
   enterWorld();
   auto& r = root();
   allLevels(c.allMax ? Level::Max() : Level{2});
+  if (c.levels) setLevels(r, c.levels);
   status(c.kougeki, c.bougyo, c.heart, c.heart_full);
   r.orb_ok = c.orb;
   r.densetsu_ken = c.sword;
@@ -95,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         FightCase{"lead_wounded_all_max", "husho_ok", 0, 665, 3, 4, 6, 6, true, false, false, false, true, Outcome::Rescued, 0, 6},
         FightCase{"lead_wounded_not_all_max", "husho_ok", 0, 665, 3, 4, 6, 6, true, false, false, false, false, Outcome::Lost, 0, 6},
         FightCase{"lead_wounded_panda", "husho_ok", 0, 665, 1, 5, 6, 6, false, false, false, true, true, Outcome::Won, 6, 6},
+        // The ally asks for a complete tower, rock, treasure and castle, and stairs longer than one step.
+        FightCase{"lead_wounded_four_complete", "husho_ok", 0, 665, 3, 4, 6, 6, true, false, false, false, false, Outcome::Rescued, 0, 6, "222MMM2M"},
+        FightCase{"lead_wounded_stairs_one_step", "husho_ok", 0, 665, 3, 4, 6, 6, true, false, false, false, false, Outcome::Lost, 0, 6, "M1MMMMMM"},
+        FightCase{"lead_wounded_tower_below_max", "husho_ok", 0, 665, 3, 4, 6, 6, true, false, false, false, false, Outcome::Lost, 0, 6, "MMMMMMM3"},
+        FightCase{"lead_wounded_castle_below_max", "husho_ok", 0, 665, 3, 4, 6, 6, true, false, false, false, false, Outcome::Lost, 0, 6, "MMMMM4MM"},
         // The boss: only the orb, the sword and the armour win, with one heart left.
         FightCase{"boss_orb_sword_armour", nullptr, 969, 1036, 2, 4, 6, 6, true, true, true, false, true, Outcome::Won, 1, 12},
         FightCase{"boss_orb_sword", nullptr, 969, 1036, 2, 4, 6, 6, true, true, false, false, true, Outcome::Lost, 0, 12},
@@ -102,6 +114,37 @@ INSTANTIATE_TEST_SUITE_P(
         FightCase{"boss_sword_armour_no_orb", nullptr, 969, 1036, 2, 4, 6, 6, false, true, true, false, true, Outcome::Lost, 0, 16},
         FightCase{"boss_nothing", nullptr, 969, 1036, 1, 1, 6, 6, false, false, false, false, true, Outcome::Lost, 0, 16}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The blue minion fought from behind: from cue 408 to cue 470 the hero walks
+// behind the minions, drawn under them, and then in front again.
+TEST_F(FinaleFixture, BlueMinionFromBehindIsFoughtBehindTheMinions) {
+  enterWorld();
+  allLevels(Level{2});
+  status(2, 1, 4, 4);
+  auto& r = root();
+  Clip& world = r.at("all");
+  auto heroOnTop = [&] {
+    const auto& kids = world.children();
+    auto index = [&](const char* n) {
+      for (size_t i = 0; i < kids.size(); ++i)
+        if (kids[i]->name() == n) return static_cast<int>(i);
+      return -1;
+    };
+    return index("player") > index("zako");
+  };
+  ASSERT_TRUE(heroOnTop());
+  playHero("zako02_ari");
+  struct Step {
+    int after;  // run until the hero has passed this frame
+    bool heroOnTop;
+  };
+  for (Step step : {Step{407, true}, Step{408, false}, Step{431, false}, Step{469, false}, Step{470, true}}) {
+    ASSERT_TRUE(runUntil([&] { return heroFrame() >= step.after; }, kFinaleTicks)) << "hero at " << heroFrame();
+    EXPECT_EQ(heroOnTop(), step.heroOnTop) << "hero at frame " << heroFrame();
+  }
+  EXPECT_EQ(r.finale_route, std::vector<std::string>{"blue_minion_behind"});
+  expectClean();
+}
 
 // The unhurt lead minion's blows: def, def, 3 def, def, def, 3 def, ...
 TEST_F(FinaleFixture, LeadMinionStrikesHardEveryThirdBlow) {

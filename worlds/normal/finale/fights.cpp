@@ -20,12 +20,6 @@ const char* fightRouteName(Fight f) {
 
 namespace {
 
-bool allMax(const GameRoot& r) {
-  for (int k = 1; k <= 8; ++k)
-    if (!r.m(k).max) return false;
-  return true;
-}
-
 // The lead minion's hit: 5 - defence; the panda's defence takes it to 0.
 int leadMinionDef(const GameRoot& r) {
   int d = 5 - r.bougyo_i;
@@ -86,9 +80,9 @@ void setUpFight(Fight which, NormalBattleScript& s, GameRoot& r, Clip& world) {
       s.daresore = "husho_att";
       s.daresore_e = "kougeki_fusho";
       s.daresore_f = "kougeki_fusho_f";
-      // The ally comes only to a hero who has built everything (and whose
-      // stairs reach down to him).
-      if (allMax(r) && !(r.m(2) == 1)) s.suketto = 1;
+      // The ally comes when the tower, the rock, the treasure and the castle
+      // are all complete and the stairs reach down further than one step.
+      if (r.m(8).max && r.m(4).max && r.m(5).max && r.m(6).max && !(r.m(2) == 1)) s.suketto = 1;
       break;
     case Fight::Boss: {
       r.boss_war = 1;

@@ -98,6 +98,11 @@ void NormalHero::refillHearts() {
   r.heart_set_F();
 }
 
+void NormalHero::swapWithMinions() {
+  Clip& w = world();
+  if (Clip* minions = w.child("zako")) w.swapChildren(*minions, *this);
+}
+
 void NormalHero::cue(int frame) {
   GameRoot& r = root();
   auto fight = [&](Fight which) {
@@ -204,8 +209,7 @@ void NormalHero::cue(int frame) {
       gotoAndPlay("tougou");
       break;
     case 408:
-      // The hero passes behind the minions (drawing order only: the world's
-      // `zako` and `player` trade places on screen).
+      swapWithMinions();  // the hero passes behind the minions
       break;
     case 414:
       fight(Fight::BlueMinionBehind);
@@ -224,6 +228,7 @@ void NormalHero::cue(int frame) {
       break;
     case 470:
       r.st_set_F("coin", 10);
+      swapWithMinions();  // and back in front
       break;
     case 537:
       sound("inn");

@@ -31,6 +31,8 @@ class NormalHero : public FinaleClip {
  private:
   // lvl_i + 1, one heart container more and one heart more.
   void levelUp();
+  // The world's `zako` and `player` trade their drawing order.
+  void swapWithMinions();
   void refillHearts();
 };
 
