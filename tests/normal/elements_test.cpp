@@ -1,6 +1,8 @@
 // The normal world's elements played through whole rounds: each case places
 // the eight panels in an order that exercises one element's course and
 // checks the levels, flags and resting frames its cue tables lead to.
+#include <cmath>
+
 #include "normal_fixture.h"
 #include "worlds/normal/boss.h"
 #include "worlds/normal/tower.h"
@@ -300,6 +302,42 @@ TEST_F(Elements, TheShakeJoltsAlternatelyAndStopsAtOnceInFastForward) {
   }
   EXPECT_EQ(jolts, 1);
   EXPECT_EQ(world().x, restX);
+}
+
+TEST_F(Elements, TheShakeShrinksAfterTheThirdRaidAndASlowDeviceSkipsIt) {
+  startRound();
+  auto& quake = wAs<QuakeScript>("boss.boss.zishin");
+  // The meter would measure the rate itself; the cases set it.
+  root().find("fps_check")->clearEnterFrame();
+  const double restX = root().all_x, restY = world().y;
+  const double kStart = CoreState::fps_normal * 0.5;
+  struct Case {
+    const char* what;
+    int zako;
+    double nowFps;
+    double firstJolt;  // how far the first jolt moves the world sideways; 0: no jolt
+  } cases[] = {
+      {"before the third raid: a quarter of the count", 2, CoreState::fps_normal, kStart / 4},
+      {"from the third raid on: an eighth", 3, CoreState::fps_normal, kStart / 8},
+      {"just above 80 % of the rate: still shakes", 0, CoreState::fps_normal * 0.8 + 0.1, kStart / 4},
+      {"at 80 % of the rate: no shake at all", 0, CoreState::fps_normal * 0.8, 0},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    flags().zako = c.zako;
+    root().now_fps = c.nowFps;
+    quake.gotoAndPlay("on");
+    stage->drain();
+    while (quake.currentFrame() < 9 && quake.currentLabel() != "stay") stage->tick();
+    EXPECT_DOUBLE_EQ(std::abs(world().x - restX), c.firstJolt);
+    if (c.firstJolt == 0) {
+      EXPECT_EQ(quake.currentLabel(), "stay");
+      EXPECT_EQ(world().y, restY);
+    }
+    ASSERT_TRUE(runUntil([&] { return quake.currentLabel() == "stay"; }, 400));
+    EXPECT_EQ(world().x, restX);
+  }
+  expectClean();
 }
 
 }  // namespace
