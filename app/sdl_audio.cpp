@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "core/sound.h"
 
 namespace velk {
@@ -42,6 +47,33 @@ void SdlAudio::callback(void* self, uint8_t* stream, int len) {
   a->mixer_.mix(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(sizeof(int16_t) * kAudioChannels));
 }
 
+namespace {
+
+// Renders every sound of the bank, the sounds shared out over a few threads
+// (each sound is rendered on its own, so the result is the same as one by one).
+RenderedSounds renderInParallel(const SoundBank& bank) {
+  std::vector<std::pair<const SoundDef*, Pcm*>> jobs;
+  RenderedSounds out;
+  for (const auto& [name, def] : bank.effects) jobs.emplace_back(&def, &out.effects[name]);
+  for (const auto& [name, def] : bank.music) jobs.emplace_back(&def, &out.music[name]);
+  // The longest first, so that no thread is left with one at the end.
+  std::sort(jobs.begin(), jobs.end(), [](const auto& a, const auto& b) {
+    return a.first->music != b.first->music ? a.first->music : a.first->voices.size() > b.first->voices.size();
+  });
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < jobs.size();) *jobs[i].second = renderSound(*jobs[i].first);
+  };
+  unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < n; ++t) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+  return out;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlAudio> openGameAudio(std::string* error) {
   SoundBank bank;
   std::vector<std::string> errors;
@@ -52,7 +84,7 @@ std::unique_ptr<SdlAudio> openGameAudio(std::string* error) {
     }
     return nullptr;
   }
-  auto sounds = std::make_shared<const RenderedSounds>(renderAll(bank));
+  auto sounds = std::make_shared<const RenderedSounds>(renderInParallel(bank));
   return SdlAudio::open(std::move(sounds), error);
 }
 

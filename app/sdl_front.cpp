@@ -34,10 +34,14 @@ struct Window {
 // Presents each tick's frame in the window.
 class WindowDisplay : public Display {
  public:
-  WindowDisplay(Window& w, StageView& v) : w_(w), view_(v) {}
+  WindowDisplay(Window& w, StageView& v, std::function<Point()> bands) : w_(w), view_(v), bands_(std::move(bands)) {}
   void present(Stage&) override { draw(); }
 
   void draw() {
+    if (bands_) {
+      Point b = bands_();
+      view_.setBands(b.x, b.y);
+    }
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(w_.renderer, &dw, &dh);
     if (dw <= 0 || dh <= 0) return;
@@ -58,7 +62,20 @@ class WindowDisplay : public Display {
  private:
   Window& w_;
   StageView& view_;
+  std::function<Point()> bands_;
 };
+
+void toggleFullScreen(SDL_Window* w) {
+  bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    std::fprintf(stderr, "velk: cannot switch to %s: %s\n", full ? "the window" : "full screen", SDL_GetError());
+}
+
+bool fullScreenKey(const SDL_KeyboardEvent& k) {
+  if (k.repeat) return false;
+  return k.keysym.sym == SDLK_F11 ||
+         ((k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) && (k.keysym.mod & KMOD_ALT));
+}
 
 }  // namespace
 
@@ -82,8 +99,22 @@ int runWindow(Stage& stage, const WindowOptions& opts,
   Window win;
   win.window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (win.window) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED);
-  if (win.window && !win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+  if (win.window) {
+    // Frames are drawn on the CPU; the renderer only puts them on screen.
+    // Where the window has as many pixels as points, the window system's own
+    // framebuffer does that without loading a GPU driver (tens of MB
+    // resident); a high-DPI window takes the accelerated renderer, which
+    // gives its full pixel size.
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(win.window, &ww, &wh);
+    SDL_GetWindowSizeInPixels(win.window, &pw, &ph);
+    if (pw <= ww && ph <= wh) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!win.window || !win.renderer) {
     std::fprintf(stderr, "velk: cannot open a window: %s\n", SDL_GetError());
     SDL_Quit();
@@ -93,7 +124,7 @@ int runWindow(Stage& stage, const WindowOptions& opts,
 
   StageView view(stage);
   stage.setBoundsSource(&view.looks());
-  WindowDisplay display(win, view);
+  WindowDisplay display(win, view, opts.bands);
   {
     int dw = w, dh = h;
     SDL_GetRendererOutputSize(win.renderer, &dw, &dh);
@@ -147,7 +178,10 @@ int runWindow(Stage& stage, const WindowOptions& opts,
           if (typing && opts.typeText) stage.external([&] { opts.typeText(e.text.text); });
           break;
         case SDL_KEYDOWN:
-          if (typing && e.key.keysym.sym == SDLK_BACKSPACE) {
+          if (fullScreenKey(e.key)) {
+            toggleFullScreen(win.window);
+            display.draw();
+          } else if (typing && e.key.keysym.sym == SDLK_BACKSPACE) {
             if (opts.eraseText) stage.external([&] { opts.eraseText(); });
           } else if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                                        e.key.keysym.sym == SDLK_AC_BACK)) {
@@ -169,6 +203,7 @@ int runWindow(Stage& stage, const WindowOptions& opts,
     double now = static_cast<double>(SDL_GetTicks64());
     if (now >= next) {
       stage.tick();  // presents the frame
+      if (opts.afterTick) opts.afterTick();
       next += 1000.0 / stage.frameRate();
       if (now > next + 250) next = now;  // fell far behind (a pause): do not race to catch up
     } else {

@@ -14,10 +14,13 @@ namespace {
 constexpr Argb kBackdrop = 0xff20242c;
 }  // namespace
 
-Fit Fit::of(double imageW, double imageH, double stageW, double stageH) {
+Fit Fit::of(double imageW, double imageH, double stageW, double stageH, double bandX, double bandY) {
   Fit f;
+  bandX = std::max(0.0, bandX);
+  bandY = std::max(0.0, bandY);
+  double w = stageW + 2 * bandX, h = stageH + 2 * bandY;
   if (imageW <= 0 || imageH <= 0 || stageW <= 0 || stageH <= 0) return f;
-  f.scale = std::min(imageW / stageW, imageH / stageH);
+  f.scale = std::min(imageW / w, imageH / h);
   f.offsetX = (imageW - stageW * f.scale) * 0.5;
   f.offsetY = (imageH - stageH * f.scale) * 0.5;
   return f;
@@ -38,7 +41,7 @@ StageView::StageView(Stage& stage, const std::string& assetDir)
 StageView::~StageView() = default;
 
 const unsigned char* StageView::render(int w, int h, int* stride) {
-  fit_ = Fit::of(w, h, stage_.width(), stage_.height());
+  fit_ = Fit::of(w, h, stage_.width(), stage_.height(), bandX_, bandY_);
   if (painter_->width() != w || painter_->height() != h || painter_->scale() != fit_.scale)
     painter_->resize(w, h, fit_.scale, fit_.offsetX, fit_.offsetY);
   painter_->clear(kBackdrop);

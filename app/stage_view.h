@@ -17,7 +17,10 @@ class Renderer;
 
 struct Fit {
   double scale = 1, offsetX = 0, offsetY = 0;  // image px = stage px × scale + offset
-  static Fit of(double imageW, double imageH, double stageW, double stageH);
+  // The stage with bands of bandX, bandY stage pixels on each side (where
+  // the edge clips stand on a screen of another shape) fitted whole into the
+  // image and centred.
+  static Fit of(double imageW, double imageH, double stageW, double stageH, double bandX = 0, double bandY = 0);
   Point toStage(Point image) const { return {(image.x - offsetX) / scale, (image.y - offsetY) / scale}; }
 };
 
@@ -30,6 +33,12 @@ class StageView {
   // Renders into an ARGB32 image of w × h pixels; returns its pixels.
   const unsigned char* render(int w, int h, int* stride);
   const Fit& fit() const { return fit_; }
+  // The letterbox bands the game placed its edge clips in (at start-up, for
+  // the screen it had then): later images of another shape keep them in view.
+  void setBands(double x, double y) {
+    bandX_ = x;
+    bandY_ = y;
+  }
   std::optional<std::string> writePng(const std::string& file, int w = 0, int h = 0);
   const LookBook& looks() const { return *looks_; }
 
@@ -39,6 +48,7 @@ class StageView {
   std::unique_ptr<CairoPainter> painter_;
   std::unique_ptr<Renderer> renderer_;
   Fit fit_;
+  double bandX_ = 0, bandY_ = 0;
 };
 
 }  // namespace velk

@@ -1,6 +1,8 @@
 // velk: the game in a window.
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -15,25 +17,91 @@
 #include "online/online_services.h"
 #include "platform/desktop_sharing.h"
 #include "platform/score_panel.h"
+#include "round/round_driver.h"
 #include "runtime/store.h"
 #include "runtime/stage.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: velk [--data-dir DIR] [--server URL] [--trace]\n"
+    "usage: velk [--data-dir DIR] [--server URL] [--size WxH] [--trace]\n"
     "\n"
     "  --data-dir DIR   where the save data lives (default ~/.local/share/velk)\n"
     "  --server URL     the game server, e.g. http://127.0.0.1:8080 (default: the\n"
     "                   data folder's server.json, else $VELK_SERVER, else\n"
     "                   http://127.0.0.1:8080)\n"
+    "  --size WxH       the window's size in screen points (default: fit the display)\n"
     "  --trace          print the debug trace to stderr\n"
     "\n"
-    "Mouse or touch to tap; Esc or Backspace is the back key.\n";
+    "Mouse or touch to tap; Esc or Backspace is the back key; F11 or Alt+Enter\n"
+    "switches full screen.\n"
+    "\n"
+    "With VELK_REPORT=1 in the environment velk prints its start-up and frame\n"
+    "figures to stderr: \"velk: report EVENT AT_MS\" with AT_MS the wall clock in\n"
+    "milliseconds since 1970, for the events main, sounds-ready, window-open,\n"
+    "first-frame, screen=STATE (the screen\n"
+    "state changes), curtain-rest (the curtain opened), ending=NAME, and every\n"
+    "second fps=SHOWN/RATE (frames shown per second over that second / the\n"
+    "stage's rate).\n";
+
+// What VELK_REPORT prints: moments of the start-up and the round, and the
+// frames shown each second.
+class Report {
+ public:
+  explicit Report(velk::Stage& stage) : stage_(stage) {}
+
+  void afterTick() {
+    double now = epochMs();
+    if (!firstFrame_) {
+      firstFrame_ = true;
+      line("first-frame", now);
+      secondStart_ = now;
+    }
+    ++frames_;
+    if (now - secondStart_ >= 1000) {
+      char fps[48];
+      std::snprintf(fps, sizeof fps, "fps=%.1f/%d", frames_ * 1000.0 / (now - secondStart_),
+                    static_cast<int>(stage_.frameRate()));
+      line(fps, now);
+      frames_ = 0;
+      secondStart_ = now;
+    }
+    auto* root = dynamic_cast<velk::GameRoot*>(stage_.root());
+    if (!root) return;
+    if (root->game_joutai != screen_) {
+      screen_ = root->game_joutai;
+      line("screen=" + screen_, now);
+    }
+    velk::Clip* maku = root->find("maku");
+    bool rest = maku && maku->currentLabel() == "stay" && !maku->playing();
+    if (rest && !curtainRest_) line("curtain-rest", now);
+    curtainRest_ = rest;
+    std::string ending = velk::endingOf(*root);
+    if (ending != ending_ && !ending.empty()) line("ending=" + ending, now);
+    ending_ = ending;
+  }
+
+ static double epochMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+  }
+  static void line(const std::string& event, double at) {
+    std::fprintf(stderr, "velk: report %s %.1f\n", event.c_str(), at);
+    std::fflush(stderr);
+  }
+
+ private:
+  velk::Stage& stage_;
+  bool firstFrame_ = false, curtainRest_ = false;
+  std::string screen_, ending_;
+  int frames_ = 0;
+  double secondStart_ = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  double mainAt = Report::epochMs();
   velk::WindowOptions win;
   std::string dataDir;
   std::optional<std::string> server;
@@ -44,6 +112,15 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--trace") {
       win.trace = true;
+    } else if (a == "--size" && i + 1 < argc) {
+      int w = 0, h = 0;
+      char end = 0;
+      if (std::sscanf(argv[++i], "%dx%d%c", &w, &h, &end) != 2 || w < 120 || h < 200 || w > 16384 || h > 16384) {
+        std::cerr << "velk: --size wants WxH, at least 120x200, e.g. 600x1000\n\n" << kUsage;
+        return 2;
+      }
+      win.width = w;
+      win.height = h;
     } else if (a == "--data-dir" && i + 1 < argc) {
       dataDir = argv[++i];
     } else if (a == "--server" && i + 1 < argc) {
@@ -60,10 +137,17 @@ int main(int argc, char** argv) {
   }
   velk::Stage stage(velk::StageOptions{.virtualClock = false});
   if (win.trace) stage.diagnostics().setSink([](std::string_view l) { std::cerr << l << '\n'; });
+  std::unique_ptr<Report> report;
+  if (const char* v = std::getenv("VELK_REPORT"); v && *v && std::string(v) != "0") {
+    report = std::make_unique<Report>(stage);
+    Report::line("main", mainAt);
+    win.afterTick = [&report] { report->afterTick(); };
+  }
 
   std::string audioError;
   std::unique_ptr<velk::SdlAudio> audio = velk::openGameAudio(&audioError);
   if (!audio) std::cerr << "velk: no sound: " << audioError << '\n';
+  if (report) Report::line("sounds-ready", Report::epochMs());
 
   std::vector<std::string> problems;
   velk::ServerConfig serverConfig = velk::loadServerConfig(
@@ -79,6 +163,7 @@ int main(int argc, char** argv) {
 
   bool quit = false;
   auto makeRoot = [&](double w, double h) {
+    if (report) Report::line("window-open", Report::epochMs());
     velk::GameEnv env;
     env.dataDir = dataDir;
     env.f_ww = w;
@@ -99,6 +184,10 @@ int main(int argc, char** argv) {
   win.wantsText = [gameRoot] { return gameRoot() && velk::wantsText(*gameRoot()); };
   win.typeText = [gameRoot](const char* t) { if (gameRoot()) velk::typeText(*gameRoot(), t); };
   win.eraseText = [gameRoot] { if (gameRoot()) velk::eraseText(*gameRoot()); };
+  win.bands = [gameRoot] {
+    velk::GameRoot* r = gameRoot();
+    return r ? velk::Point{r->kakushukuSlideX, r->kakushukuSlideY} : velk::Point{};
+  };
   int status = velk::runWindow(stage, win, makeRoot, [&quit] { return quit; });
   stage.setRoot(std::make_unique<velk::Clip>(1));  // the game ends before its audio
   online.reset();

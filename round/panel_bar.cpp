@@ -24,7 +24,7 @@ PanelBar::PanelBar(int slots, bool secret) : Clip(kFrames), slots_(slots), secre
   cues({1, kRetry, 5, 8, 10, 33, 40, 58, 67, 68});
   double pitch = 480.0 / slots;
   for (int k = 1; k <= slots; ++k)
-    place<PanelSlot>(slotName(k), 1, kFrames, At{pitch * (k - 0.5), 60}, k);
+    place<PanelSlot>(slotName(k), 1, kFrames, At{pitch * (k - 0.5), 60}, k, secret);
   place<NewOrderBanner>("new_order", 1, kFrames, At{240, -40});
   place<OrderRevealButton>("junban_saihyouzi", 1, kFrames, At{420, -20});
 }

@@ -7,13 +7,13 @@
 
 namespace velk {
 
-SlotPanel::SlotPanel(int k) : Clip(1) {
+SlotPanel::SlotPanel(int k, bool secret) : Clip(1) {
   cues({});
-  place<SlotPanelFace>("p", 1, 1, At{}, k);
+  place<SlotPanelFace>("p", 1, 1, At{}, k, secret);
 }
 
-SlotPanelFace::SlotPanelFace(int k) : Clip(2) {
-  setLook("slot.panel.p" + std::to_string(k));
+SlotPanelFace::SlotPanelFace(int k, bool secret) : Clip(2) {
+  setLook((secret ? "slot.panel.himitsu.p" : "slot.panel.p") + std::to_string(k));
   label("max", 2);
   cues({1});
 }
@@ -33,7 +33,7 @@ std::unique_ptr<Clip> still(std::string look) {
 
 }  // namespace
 
-PanelSlot::PanelSlot(int k) : Clip(kFrames), k_(k) {
+PanelSlot::PanelSlot(int k, bool secret) : Clip(kFrames), k_(k) {
   setLook("slot");
   label("on", 2);
   label("kinshi", 20);
@@ -44,7 +44,7 @@ PanelSlot::PanelSlot(int k) : Clip(kFrames), k_(k) {
   std::string n = std::to_string(k);
   placeWith("blink", 1, kFrames, At{}, [n] { return still("slot.blink.p" + n); });
   placeWith("big", 1, kFrames, At{}, [n] { return still("slot.big.p" + n); });
-  place<SlotPanel>("panel", 1, kFrames, At{}, k);
+  place<SlotPanel>("panel", 1, kFrames, At{}, k, secret);
   place<PlainText>("junban_txt", 1, kFrames, At{0, -38}, std::string(), 18.0, 0xff303030u, TextField::Align::Centre);
   place<PlainText>("lvl_txt", 1, kFrames, At{0, 30}, std::string(), 14.0, 0xff303030u, TextField::Align::Centre);
   place<Button>("p_btn", kOnStay, 32, At{}, std::string(), Rect{-28, -28, 56, 56});

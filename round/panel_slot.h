@@ -14,14 +14,15 @@
 namespace velk {
 
 // The slot's panel picture `panel`, whose child `p` has the frame "max".
+// The secret bar's slots show the secret panels' faces.
 class SlotPanel : public Clip {
  public:
-  explicit SlotPanel(int k);
+  SlotPanel(int k, bool secret);
 };
 
 class SlotPanelFace : public Clip {
  public:
-  explicit SlotPanelFace(int k);
+  SlotPanelFace(int k, bool secret);
 
  protected:
   void cue(int frame) override;
@@ -31,7 +32,7 @@ class PanelSlot : public Clip {
  public:
   static constexpr int kFrames = 60;
   static constexpr int kOnStay = 22, kGo = 23, kFinish = 54;
-  explicit PanelSlot(int k);
+  PanelSlot(int k, bool secret);
 
   int index() const { return k_; }
   unsigned panel_zumi_i = 0;  // its placement number

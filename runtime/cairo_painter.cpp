@@ -62,6 +62,17 @@ double matrixScale(const cairo_matrix_t& m) {
   return std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
 }
 
+// Raster scales are steps from the view scale, rounded up so that images are
+// only ever shrunk: quarter octaves above it, whole octaves below (a scale
+// tween from nothing needs a few images, not one per frame). A drawing at its
+// own size hits the view scale exactly.
+int rasterStep(double real, double viewScale) {
+  double octaves = std::log2(real / viewScale);
+  int step = octaves > 0 ? static_cast<int>(std::ceil(4 * octaves - 0.01))
+                         : 4 * static_cast<int>(std::ceil(octaves - 0.0025));
+  return std::clamp(step, -16, 8);
+}
+
 }  // namespace
 
 // --- the text cache -----------------------------------------------------------
@@ -240,11 +251,78 @@ struct CairoPainter::TextCache {
   }
 };
 
+// --- kept images --------------------------------------------------------------
+
+struct CairoPainter::KeptImages {
+  struct Key {
+    uint64_t owner;
+    const void* key;
+    int step;
+    bool operator==(const Key& o) const { return owner == o.owner && key == o.key && step == o.step; }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      size_t h = std::hash<const void*>{}(k.key);
+      h ^= std::hash<uint64_t>{}(k.owner) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+      h ^= std::hash<int>{}(k.step) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+      return h;
+    }
+  };
+  struct Entry {
+    Key key;
+    double s;      // raster scale: image pixels per user unit
+    int px0, py0;  // image pixel (0, 0) is user point (px0, py0) / s
+    size_t bytes;
+    cairo_surface_t* surface;
+    cairo_pattern_t* pattern;
+  };
+
+  std::list<Entry> lru;  // most recently used first
+  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index;
+  KeptImageStats stats;
+  size_t maxEntries = 4096;
+  size_t maxBytes = 48u << 20;
+
+  ~KeptImages() {
+    for (auto& e : lru) release(e);
+  }
+  static void release(Entry& e) {
+    cairo_pattern_destroy(e.pattern);
+    cairo_surface_destroy(e.surface);
+  }
+  Entry* find(const Key& k) {
+    auto it = index.find(k);
+    if (it == index.end()) return nullptr;
+    if (it->second != lru.begin()) lru.splice(lru.begin(), lru, it->second);
+    return &*it->second;
+  }
+  Entry& add(const Entry& e) {
+    lru.push_front(e);
+    index.emplace(e.key, lru.begin());
+    stats.bytes += e.bytes;
+    ++stats.imagesBuilt;
+    trim();
+    return lru.front();
+  }
+  // Drops least recently used images beyond the bounds; the newest stays.
+  void trim() {
+    while (lru.size() > 1 && (lru.size() > maxEntries || stats.bytes > maxBytes)) {
+      Entry& e = lru.back();
+      index.erase(e.key);
+      stats.bytes -= e.bytes;
+      release(e);
+      lru.pop_back();
+      ++stats.evictions;
+    }
+    stats.entries = lru.size();
+  }
+};
+
 // --- target and state ---------------------------------------------------------
 
 CairoPainter::CairoPainter(int pixelWidth, int pixelHeight, double scale, double offsetX,
                            double offsetY)
-    : texts_(std::make_unique<TextCache>()) {
+    : texts_(std::make_unique<TextCache>()), kept_(std::make_unique<KeptImages>()) {
   stack_.reserve(64);
   resize(pixelWidth, pixelHeight, scale, offsetX, offsetY);
 }
@@ -473,14 +551,7 @@ Rect CairoPainter::text(std::string_view utf8, Point at, const TextStyle& s) {
   cairo_get_matrix(cr_, &m);
   double real = matrixScale(m);
   if (!(real > 1e-9)) return box;
-  // Raster scales are steps from the view scale, rounded up so that images
-  // are only ever shrunk: quarter octaves above it, whole octaves below (a
-  // scale tween from nothing needs a few images, not one per frame). A text
-  // drawn at its own size hits the view scale exactly.
-  double octaves = std::log2(real / scale_);
-  int step = octaves > 0 ? static_cast<int>(std::ceil(4 * octaves - 0.01))
-                         : 4 * static_cast<int>(std::ceil(octaves - 0.0025));
-  step = std::clamp(step, -16, 8);
+  int step = rasterStep(real, scale_);
   double rs = scale_ * std::exp2(step / 4.0);
   const auto* im = texts_->image(e, s.color & 0xffffffu, step, rs);
   if (!im) return box;
@@ -509,7 +580,91 @@ Rect CairoPainter::text(std::string_view utf8, Point at, const TextStyle& s) {
   return box;
 }
 
+void CairoPainter::drawKept(uint64_t owner, const void* key, const Rect& bounds,
+                            const std::function<void()>& draw) {
+  const State& st = top();
+  if (st.dead || st.alpha <= 0) return;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  double real = matrixScale(m);
+  if (keeping_ || st.alpha < 1 || kept_->maxBytes == 0 || !(real > 1e-9) || !(bounds.w > 0 && bounds.h > 0) ||
+      !std::isfinite(bounds.x + bounds.y + bounds.w + bounds.h)) {
+    ++kept_->stats.drawnDirect;
+    draw();
+    return;
+  }
+  int step = rasterStep(real, scale_);
+  double rs = scale_ * std::exp2(step / 4.0);
+  KeptImages::Key k{owner, key, step};
+  const KeptImages::Entry* im = kept_->find(k);
+  if (im) {
+    ++kept_->stats.hits;
+  } else {
+    // One pixel of margin round the bounds for the antialiased edges.
+    double px0 = std::floor(bounds.x * rs) - 1, py0 = std::floor(bounds.y * rs) - 1;
+    double w = std::ceil((bounds.x + bounds.w) * rs) + 1 - px0, h = std::ceil((bounds.y + bounds.h) * rs) + 1 - py0;
+    if (w > kMaxImageSide || h > kMaxImageSide || w * h * 4 > double(kept_->maxBytes) / 4) {
+      ++kept_->stats.drawnDirect;
+      draw();
+      return;
+    }
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+    cairo_t* saved = cr_;
+    std::vector<State> savedStack;
+    savedStack.swap(stack_);
+    cr_ = cairo_create(surf);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, rs, 0, 0, rs, -px0, -py0);
+    cairo_set_matrix(cr_, &cm);
+    stack_.assign(1, State{});
+    keeping_ = true;
+    draw();
+    while (stack_.size() > 1) restore();
+    while (top().groups > 0) {
+      --top().groups;
+      closeGroup();
+    }
+    keeping_ = false;
+    cairo_destroy(cr_);
+    cr_ = saved;
+    stack_.swap(savedStack);
+    cairo_surface_flush(surf);
+    size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(surf)) * int(h);
+    im = &kept_->add({k, rs, int(px0), int(py0), bytes, surf, cairo_pattern_create_for_surface(surf)});
+  }
+
+  cairo_matrix_t pm;
+  bool aligned = std::fabs(m.yx) < 1e-9 && std::fabs(m.xy) < 1e-9 && std::fabs(std::fabs(m.xx) - im->s) < 1e-6 &&
+                 std::fabs(std::fabs(m.yy) - im->s) < 1e-6;
+  if (aligned) {
+    // Unturned at its raster scale (mirrored or not): copied onto whole
+    // pixels. device = (m.xx / s) * (image + p0) + x0, rounded.
+    double sx = m.xx > 0 ? 1 : -1, sy = m.yy > 0 ? 1 : -1;
+    double x0 = std::round(m.x0), y0 = std::round(m.y0);
+    cairo_identity_matrix(cr_);
+    cairo_matrix_init(&pm, sx, 0, 0, sy, -sx * x0 - im->px0, -sy * y0 - im->py0);
+    cairo_pattern_set_filter(im->pattern, CAIRO_FILTER_NEAREST);
+  } else {
+    // user -> image pixels: s * u - p0
+    cairo_matrix_init(&pm, im->s, 0, 0, im->s, -im->px0, -im->py0);
+    cairo_pattern_set_filter(im->pattern, CAIRO_FILTER_BILINEAR);
+  }
+  cairo_pattern_set_matrix(im->pattern, &pm);
+  cairo_set_source(cr_, im->pattern);
+  cairo_paint(cr_);
+  if (aligned) cairo_set_matrix(cr_, &m);
+}
+
 const TextCacheStats& CairoPainter::textCacheStats() const { return texts_->stats; }
+
+const KeptImageStats& CairoPainter::keptImageStats() const { return kept_->stats; }
+
+void CairoPainter::setKeptImageLimits(size_t entries, size_t bytes) {
+  kept_->maxEntries = std::max<size_t>(1, entries);
+  kept_->maxBytes = bytes;
+  kept_->trim();
+}
 
 void CairoPainter::setTextCacheLimits(size_t entries, size_t bytes) {
   texts_->maxEntries = std::max<size_t>(1, entries);

@@ -27,6 +27,17 @@ struct TextCacheStats {
   size_t bytes = 0;           // image memory held now
 };
 
+// The kept images of drawKept: vector shapes drawn once per raster scale and
+// copied afterwards.
+struct KeptImageStats {
+  uint64_t imagesBuilt = 0;  // drawings rendered into a kept image
+  uint64_t hits = 0;         // drawKept calls served by a kept image
+  uint64_t drawnDirect = 0;  // drawKept calls drawn as they are (translucent, too big, nested)
+  uint64_t evictions = 0;
+  size_t entries = 0;
+  size_t bytes = 0;
+};
+
 class CairoPainter final : public Painter {
  public:
   // A target of pixelWidth x pixelHeight pixels on which one user unit is
@@ -57,6 +68,12 @@ class CairoPainter final : public Painter {
   void path(const Path& p, const ShapeStyle& s) override;
   Rect text(std::string_view utf8, Point at, const TextStyle& s) override;
   Rect measureText(std::string_view utf8, Point at, const TextStyle& s) override;
+  // Keeps the drawing as an image for its raster scale (quarter octaves
+  // above the view scale, whole octaves below, as texts) and copies it onto
+  // whole pixels when drawn unturned at that scale, else through the
+  // transform with bilinear filtering. A translucent state draws directly, so
+  // overlapping shapes keep their own alpha.
+  void drawKept(uint64_t owner, const void* key, const Rect& bounds, const std::function<void()>& draw) override;
 
   // --- the pixels -----------------------------------------------------------
   int width() const { return width_; }
@@ -76,6 +93,9 @@ class CairoPainter final : public Painter {
   const TextCacheStats& textCacheStats() const;
   // Bounds on the layouts kept and on the memory of their images.
   void setTextCacheLimits(size_t entries, size_t bytes);
+  const KeptImageStats& keptImageStats() const;
+  // Bounds on the kept images; 0 bytes turns keeping off (everything is drawn).
+  void setKeptImageLimits(size_t entries, size_t bytes);
 
  private:
   struct State {
@@ -84,6 +104,7 @@ class CairoPainter final : public Painter {
     int groups = 0;     // grey groups opened at this level
   };
   struct TextCache;
+  struct KeptImages;
 
   void setView();
   void source(Argb c);
@@ -98,6 +119,8 @@ class CairoPainter final : public Painter {
   std::vector<State> stack_;
   std::vector<double> groupLevels_;
   std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<KeptImages> kept_;
+  bool keeping_ = false;  // drawing into a kept image
 };
 
 }  // namespace velk

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +100,15 @@ class Painter {
   // box in user units; measureText returns the same box without drawing.
   virtual Rect text(std::string_view utf8, Point at, const TextStyle& s) = 0;
   virtual Rect measureText(std::string_view utf8, Point at, const TextStyle& s) = 0;
+
+  // Draws what `draw` paints through this painter. The caller vouches that
+  // for the same (owner, key) it always paints the same thing, inside
+  // `bounds` (user units), so a painter may keep it as an image and copy that
+  // on later calls instead of drawing again. This one draws every time.
+  virtual void drawKept(uint64_t owner, const void* key, const Rect& bounds, const std::function<void()>& draw) {
+    (void)owner, (void)key, (void)bounds;
+    draw();
+  }
 
   void fillRect(const Rect& r, Argb c) { rect(r, {c, 0, 0}); }
   void strokeRect(const Rect& r, Argb c, double width) { rect(r, {0, c, width}); }

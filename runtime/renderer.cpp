@@ -1,6 +1,7 @@
 #include "runtime/renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "runtime/cairo_painter.h"
@@ -46,7 +47,64 @@ Rect transformed(const Rect& r, const Affine& m) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Shapes a painter draws slowly enough to be worth keeping as an image:
+// anything but unstroked rectangles and texts (which the painter keeps).
+bool slowToDraw(const std::vector<Shape>& shapes) {
+  for (const auto& s : shapes) {
+    switch (s.kind) {
+      case Shape::Kind::Rect:
+        if ((s.style.stroke >> 24) && s.style.lineWidth > 0) return true;
+        break;
+      case Shape::Kind::RoundRect:
+      case Shape::Kind::Ellipse:
+      case Shape::Kind::Path: return true;
+      case Shape::Kind::Text:
+      case Shape::Kind::Emoji: break;
+      case Shape::Kind::Group:
+        if (slowToDraw(s.shapes)) return true;
+        break;
+    }
+  }
+  return false;
+}
+
+void tweenSegments(const std::vector<Shape>& shapes, std::vector<std::pair<int, int>>& out) {
+  for (const auto& s : shapes) {
+    if (s.kind != Shape::Kind::Group) continue;
+    for (const auto& t : s.tweens) out.emplace_back(t.first, t.last);
+    tweenSegments(s.shapes, out);
+  }
+}
+
+// A frame before every tween: the shapes at rest.
+constexpr int kRestFrame = 0;
+
+std::atomic<uint64_t> nextSerial{1};
+
 }  // namespace
+
+Renderer::Renderer(const LookBook& looks) : looks_(looks), serial_(nextSerial++) {}
+
+bool Renderer::Keep::movingAt(int frame) const {
+  for (const auto& [a, b] : moving)
+    if (frame >= a && frame <= b) return true;
+  return false;
+}
+
+const Renderer::Keep& Renderer::keepOf(const std::vector<Shape>& shapes, Painter& p) {
+  auto it = keep_.find(&shapes);
+  if (it != keep_.end()) return it->second;
+  Keep k;
+  if (slowToDraw(shapes)) {
+    auto measure = [&p](std::string_view text, Point at, const TextStyle& s) { return p.measureText(text, at, s); };
+    if (auto b = shapesBounds(shapes, kRestFrame, measure)) {
+      k.keep = true;
+      k.bounds = *b;
+      tweenSegments(shapes, k.moving);
+    }
+  }
+  return keep_.emplace(&shapes, std::move(k)).first->second;
+}
 
 void drawShapes(Painter& p, const std::vector<Shape>& shapes, int frame) {
   for (const auto& s : shapes) {
@@ -93,7 +151,14 @@ void Renderer::draw(const Clip& c, Painter& p) {
     p.clipRect({box->x - 4, box->y - 4, box->w + 8, box->h + 8});
     p.grey(std::min(c.grey, 1.0));
   }
-  if (const auto* shapes = looks_.shapesFor(c)) drawShapes(p, *shapes, lookFrame(c));
+  if (const auto* shapes = looks_.shapesFor(c)) {
+    const Keep& k = keepOf(*shapes, p);
+    int frame = lookFrame(c);
+    if (k.keep && !k.movingAt(frame))
+      p.drawKept(serial_, shapes, k.bounds, [&p, shapes] { drawShapes(p, *shapes, kRestFrame); });
+    else
+      drawShapes(p, *shapes, frame);
+  }
   if (const auto* t = dynamic_cast<const TextField*>(&c); t && !t->text.empty())
     p.text(t->text, {0, 0}, fieldStyle(*t));
   for (const auto& child : c.children()) draw(*child, p);

@@ -3,8 +3,11 @@
 // order, under the clip's transform, alpha and grey filter.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/clip.h"
 #include "runtime/looks.h"
@@ -15,9 +18,12 @@ namespace velk {
 inline constexpr double kStageWidth = 480;
 inline constexpr double kStageHeight = 800;
 
+// A look's shapes draw the same on every frame that none of their tweens
+// covers: there they go to the painter's drawKept, so a painter that keeps
+// images rasterises them once; inside a tween they are drawn as they move.
 class Renderer {
  public:
-  explicit Renderer(const LookBook& looks) : looks_(looks) {}
+  explicit Renderer(const LookBook& looks);
 
   // Draws root and its subtree. The painter's current state is the stage's
   // coordinate space; nothing is cleared first.
@@ -28,8 +34,19 @@ class Renderer {
   std::optional<Rect> subtreeBounds(const Clip& c, Painter& p) const;
 
  private:
+  // What a shape list needs to be kept: whether it may be, its box at rest,
+  // and the frames its tweens cover (where it is drawn, not kept).
+  struct Keep {
+    bool keep = false;
+    Rect bounds;
+    std::vector<std::pair<int, int>> moving;
+    bool movingAt(int frame) const;
+  };
+  const Keep& keepOf(const std::vector<Shape>& shapes, Painter& p);
   void draw(const Clip& c, Painter& p);
   const LookBook& looks_;
+  uint64_t serial_;  // tells this renderer's kept images from another's
+  std::unordered_map<const std::vector<Shape>*, Keep> keep_;
 };
 
 // Draws shapes as a look shows them at a frame.
