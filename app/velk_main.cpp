@@ -156,8 +156,8 @@ int main(int argc, char** argv) {
   for (const auto& p : problems) std::cerr << "velk: " << p << '\n';
   std::unique_ptr<velk::OnlineServices> online;
 
-  // A share writes its picture and message to the shares folder of the data
-  // directory and puts the message on the clipboard.
+  // A share writes its picture and message to the shares folder in the
+  // user's pictures directory and puts the message on the clipboard.
   velk::SdlClipboard clipboard;
   std::unique_ptr<velk::DesktopSharing> sharing;
 
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     online = std::make_unique<velk::OnlineServices>(*root, serverConfig);
     velk::GameRoot* r = root.get();
     sharing = std::make_unique<velk::DesktopSharing>(
-        (dataDir.empty() ? velk::defaultDataDir() : std::filesystem::path(dataDir)) / "shares", &clipboard,
+        velk::defaultSharesFolder(), &clipboard,
         [r](const std::string& text) { velk::showShareNotice(*r, text); });
     root->setSharing(sharing.get());
     return root;
