@@ -64,5 +64,25 @@ TEST_F(Duel, TheHerosHeartsNeverGoBelowZero) {
   expectClean();
 }
 
+TEST_F(Duel, EachOfForm4sAttacksHitsOnceAndHandsTheDuelBackToTheHero) {
+  // Form 4 draws one of its four attacks; each must cost the hero 5 hearts
+  // once, show the hero again and let the hero strike back.
+  for (int attack = 0; attack < 4; ++attack) {
+    SCOPED_TRACE("kougeki" + std::to_string(attack));
+    startSecretRound();
+    startDuel(4, 42);
+    ASSERT_TRUE(runUntil([&] { return hero().currentFrame() == SecretHero::kFirstStrike; }));
+    Clip* form = clip("all.boss.boss");
+    ASSERT_NE(form, nullptr);
+    form->gotoAndPlay("kougeki" + std::to_string(attack));
+    ASSERT_TRUE(runUntil([&] { return hero().currentFrame() >= SecretHero::kBossAtt; }, 2000))
+        << "form at " << form->currentFrame() << ", script at " << script().currentFrame();
+    EXPECT_EQ(root().heart, 37);
+    EXPECT_EQ(script().exchanges.size(), 1u) << "one hit per attack";
+    EXPECT_TRUE(clip("all.yuusha")->visible);
+    expectClean();
+  }
+}
+
 }  // namespace
 }  // namespace velk::testing

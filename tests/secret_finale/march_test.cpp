@@ -101,6 +101,46 @@ TEST_F(March, TheSweepSkipsWhatIsNotThere) {
   }
 }
 
+TEST_F(March, EveryAttackHandsTheHeroOnOnceAndCostsItsHearts) {
+  // The hero waits on a frame without cues, so that each hand-on of an
+  // attack shows as one frame more.
+  constexpr int kParked = SecretHero::kKick + 1;
+  struct Case {
+    const char* path;
+    const char* label;
+    std::function<void(GameRoot&)> set;
+    int hearts;  // -1: left to the animation
+  };
+  const Case cases[] = {
+      {"lilliput", "kougeki", [](GameRoot& r) { r.cyclops_kougeki_ok = false; }, 1},
+      {"lilliput", "kougeki", [](GameRoot& r) { r.cyclops_kougeki_ok = true; }, 1},
+      {"cyclops", "kougeki", [](GameRoot&) {}, 2},
+      {"bomboy", "kougeki", [](GameRoot&) {}, 3},
+      {"kaen", "on_tsuno", [](GameRoot&) {}, 4},
+      {"kaen", "on_lvl1_flat", [](GameRoot&) {}, 1},
+      {"kaen", "on_lvl1_deko", [](GameRoot&) {}, 1},
+      {"kaen", "on_yougan", [](GameRoot&) {}, 2},
+      {"p3", "kougeki", [](GameRoot&) {}, -1},
+      {"p4", "kougeki", [](GameRoot&) {}, 4},
+      {"p4", "kougeki_kuro", [](GameRoot&) {}, 3},
+      {"p4", "kougeki_hai", [](GameRoot&) {}, 2},
+      {"p4", "kougeki_shiro", [](GameRoot&) {}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.label);
+    startSecretRound();
+    c.set(root());
+    root().heart = 42;
+    hero().gotoAndStop(kParked);
+    clip(std::string("all.") + c.path)->gotoAndPlay(c.label);
+    stage->drain();
+    for (int i = 0; i < 1500; ++i) stage->tick();
+    EXPECT_EQ(hero().currentFrame(), kParked + 1) << "kougeki_next_F once";
+    if (c.hearts >= 0) EXPECT_EQ(42 - root().heart, c.hearts);
+    expectClean();
+  }
+}
+
 TEST_F(March, TheBearRoundStopsTheWalkAndEndsOnTheBearBoard) {
   startSecretRound();
   root().kuma_chan = true;

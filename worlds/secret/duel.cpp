@@ -224,8 +224,7 @@ void DevilForm4::attackCue(int frame) {
       inWorld("yuusha").visible = false;
       break;
     case 120:
-      hold();
-      inWorld("yuusha.sentou").gotoAndStop("enemy");  // the damage counts; the blinks wait
+      inWorld("yuusha.sentou").gotoAndStop("enemy");  // the damage counts; the blinks wait for 132
       break;
     case 132:
       inWorld("yuusha").visible = true;
