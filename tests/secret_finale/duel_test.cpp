@@ -32,7 +32,9 @@ TEST_F(Duel, TheDevilsHeartsFollowItsLevelToTheTrueEndingOrItsDeath) {
     EXPECT_EQ(trueEndingStarted(), c.trueEnding);
     EXPECT_EQ(devilKilled(), !c.trueEnding);
     EXPECT_EQ(clip("all.boss")->currentFrame(), c.lastDevilFrame);
-    if (!c.trueEnding) EXPECT_EQ(clip("all.boss.boss")->currentLabel(), "die");
+    if (!c.trueEnding) {
+      EXPECT_EQ(clip("all.boss.boss")->currentLabel(), "die");
+    }
     EXPECT_GE(root().heart, 1) << "a full-hearted hero never needs the energy blast";
     expectClean();
   }

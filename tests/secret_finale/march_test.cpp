@@ -136,7 +136,9 @@ TEST_F(March, EveryAttackHandsTheHeroOnOnceAndCostsItsHearts) {
     stage->drain();
     for (int i = 0; i < 1500; ++i) stage->tick();
     EXPECT_EQ(hero().currentFrame(), kParked + 1) << "kougeki_next_F once";
-    if (c.hearts >= 0) EXPECT_EQ(42 - root().heart, c.hearts);
+    if (c.hearts >= 0) {
+      EXPECT_EQ(42 - root().heart, c.hearts);
+    }
     expectClean();
   }
 }
