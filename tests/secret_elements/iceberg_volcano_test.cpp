@@ -146,6 +146,28 @@ TEST_F(Elements, TheHornEndsTheDevilsLevelThreeStepOnceWithOrWithoutTheIcebergsA
   }
 }
 
+TEST_F(Elements, AnIcebergRisenOntoItsBaseByTheHornIdlesThereInTheLaterTurns) {
+  startElementsRound();
+  auto& r = root();
+  r.tsuno_hyouzan = true;  // its horn has formed
+  ASSERT_TRUE(play({2}));  // it stands on level ground
+  presetDevil(3, 10);
+  r.dekoboko_RU_ST = "BOKO";
+  ASSERT_TRUE(play({3}));  // the fire on dry ground; the horn, answered: the iceberg rises onto its base
+  settle();
+  EXPECT_EQ(at("p2").currentFrame(), Iceberg::kDodaiEnd);
+  EXPECT_EQ(level(2), "2");
+  // Each later step hands on once from its base; its attack waits for the finale.
+  ASSERT_TRUE(play({1, 4, 5}));
+  EXPECT_EQ(world().kkk, 5u);
+  EXPECT_EQ(at("p2").currentFrame(), Iceberg::kDodaiIdle - 1);
+  EXPECT_EQ(labelOf("p2.ice_cat"), "stay");
+  EXPECT_EQ(labelOf("uzumaki"), "stay");
+  EXPECT_EQ(r.heart, 42);
+  EXPECT_EQ(level(2), "2");
+  expectClean();
+}
+
 TEST_F(Elements, EveryOrderPlaysToTheEndWithTheGamesStandIns) {
   std::vector<int> order{1, 2, 3, 4, 5};
   int rounds = 0;

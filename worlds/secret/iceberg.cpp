@@ -36,7 +36,7 @@ Iceberg::Iceberg() : Clip(kFrames) {
   label("senmetsu_lvl1_flat", 374);
   cues({1, kUnplacedStop, kChoice, kShard, kBokoOn, kBokoBack, kKooriYukiEnd, kPeak, kPeakIdle, kFlatOn, kFlatBack,
         kIkeIdle, kChuBossEnd, kChuBossIdle, kDekoCheck, kSnowBlink, kLvl2On, kHorn, kHornIdle, kBlinkLoop, kDodai,
-        kRise, 252, kKougeki, 279, 287, 292, 300, 312, 321, 332, 341, 357, 364, 373, 380, 389});
+        kRise, kDodaiEnd, kDodaiIdle, kKougeki, 279, 287, 292, 300, 312, 321, 332, 341, 357, 364, 373, 380, 389});
   place<IcebergCorner>("dekoboko", 1, kFrames);
   place<IcebergTip>("hyouzan", 1, kFrames, At{0, -50});
   place<IceCat>("ice_cat", 1, kFrames, At{30, -20});
@@ -109,6 +109,7 @@ void Iceberg::cue(int frame) {
     case kIkeIdle:
     case kChuBossIdle:
     case kHornIdle:
+    case kDodaiIdle:  // risen onto its base: it stays there, and never runs on into its attack
       idle();
       break;
     case kDekoCheck:
@@ -130,7 +131,7 @@ void Iceberg::cue(int frame) {
     case kRise:
       r.m(2).raise();
       break;
-    case 252:
+    case kDodaiEnd:
       hold();
       inWorld(*this, "p3.tsuno").play();  // the volcano's horn finishes the devil's step
       break;

@@ -16,7 +16,7 @@
 //   173 "lvl2" (189 hands on; 218 the horn forms; 228 idles)
 //   230 "tenmetsu" (the blink loop from 231)
 //   232 "dodai_on" (rises onto its base; 238 one level more; 252 plays the
-//      volcano's horn on)
+//      volcano's horn on; 254 idles on its base, back onto 253)
 //   262 "kougeki"; the sweeps 263 "senmetsu" (287), 288 "senmetsu_tsuno"
 //   (300), 301 "senmetsu_lvl1_boko_mizu" (321), 322 "senmetsu_nankyoku"
 //   (341), 342 "senmetsu_lvl2" (357), 358 "senmetsu_lvl1_deko" (373),
@@ -35,7 +35,7 @@ class Iceberg : public Clip {
   static constexpr int kFlatBack = 105, kIkeIdle = 139, kChuBossEnd = 149, kChuBossIdle = 151;
   static constexpr int kDekoCheck = 171, kSnowBlink = 172, kLvl2 = 173, kLvl2On = 189, kHorn = 218;
   static constexpr int kHornIdle = 228, kTenmetsu = 230, kBlinkLoop = 231, kDodai = 232, kRise = 238;
-  static constexpr int kDodaiEnd = 252, kKougeki = 262;
+  static constexpr int kDodaiEnd = 252, kDodaiIdle = 254, kKougeki = 262;
   Iceberg();
   // The next idle cue must not hand on (the cloud started this step).
   bool junban_nashi = false;
