@@ -19,6 +19,10 @@ class Curtain : public Clip {
   // only; its children are not touched).
   void all_mc_stop_F();
 
+  // At rest on "stay": no transition is under way (a segment held by the
+  // start-up gift's panel is still under way).
+  bool resting() const { return currentFrame() == 2 && !playing(); }
+
   // The local date text of the last start-up gift check.
   std::string local_coin_get_day;
   int stopLoop = 0;  // counts the stop passes of the current segment

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/curtain.h"
 #include "core/game_root.h"
 #include "core/letterbox.h"
 #include "core/sound.h"
@@ -22,6 +23,15 @@ const Rect kRowButton{-44, -38, 88, 76};
 void lookOnly(Clip& c) {
   c.mouseEnabled = false;
   c.mouseChildren = false;
+}
+
+// The footer's buttons that start a transition of their own take no tap while
+// another one is under way: it would cut the running segment short (its
+// remaining cues never run), or be undone by it when a segment held by the
+// start-up gift's panel resumes.
+bool curtainResting(GameRoot& r) {
+  auto* maku = r.findAs<Curtain>("maku");
+  return !maku || maku->resting();
 }
 
 class SmokePuff : public Clip {
@@ -132,6 +142,7 @@ void ModeButton::switchStage(bool toSecret) {
   // Each button leads out of the stage it is offered in, and only there (on
   // the title the curtain would lead into the normal stage either way).
   if (toSecret ? r.mode_i != "tsuujou" : (r.mode_i != "himitsu" && r.mode_i != "kyouzon")) return;
+  if (!curtainResting(r)) return;
   r.se_F("f_push");
   r.bgm_off_F();
   at(toSecret ? "secret_btn" : "normal_btn").stopListening();
@@ -273,7 +284,7 @@ void RetryButton::cue(int frame) {
       at("retry_btn").listen([this] {
         auto& r = gameRoot(*this);
         // A retry belongs to a stage; on the title there is none to repeat.
-        if (r.mode_i == "title") return;
+        if (r.mode_i == "title" || !curtainResting(r)) return;
         r.retry_F();
         gotoAndStop("off");
       });

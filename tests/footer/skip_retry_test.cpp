@@ -1,5 +1,6 @@
-// Skip (60 fps and back, always off after a turn), its marks, and the retry
-// button at the first and at later clears.
+// Skip (60 fps and back, always off after a turn), its marks, the retry
+// button at the first and at later clears, and the footer's buttons that
+// start a transition while another is under way.
 #include "core/footer.h"
 #include "footer_fixture.h"
 
@@ -179,6 +180,84 @@ TEST_F(Retry, OnTheTitleItRetriesNothing) {
   EXPECT_TRUE(onTitle());
   expectClean();
 }
+
+// A tap on the retry button or the stage switch while the curtain is in the
+// middle of a transition: the tap changes nothing and the transition ends
+// where it was going, with its last cue run (the menu button back, the start
+// arrow on, the secret clear recorded).
+enum class Way { IntoNormal, IntoNormalOnANewDay, BackToTitle, IntoCoexistence };
+
+struct TapDuringTransition {
+  const char* name;
+  Way way;
+  int64_t progress;    // the stored cong_lvl before the round
+  int frame;           // the curtain's frame when the button is tapped
+  const char* button;
+  const char* endsIn;  // mode_i once the curtain rests
+};
+
+void PrintTo(const TapDuringTransition& c, std::ostream* os) { *os << c.name; }
+
+class ButtonsDuringATransition : public FooterFixture,
+                                 public ::testing::WithParamInterface<TapDuringTransition> {};
+
+TEST_P(ButtonsDuringATransition, TakeNoTapAndTheTransitionEndsWhereItWasGoing) {
+  const auto& c = GetParam();
+  start();
+  setStored("cong_lvl", c.progress);
+  normalRound();
+  switch (c.way) {
+    case Way::IntoNormal:
+    case Way::IntoNormalOnANewDay:
+      stage->backKey();
+      ASSERT_TRUE(tap("title_dialog.ok_btn"));
+      ASSERT_TRUE(runCurtain());
+      if (c.way == Way::IntoNormalOnANewDay) setDay(2026, 12, 23);
+      ASSERT_TRUE(tap("title_btn"));
+      break;
+    case Way::BackToTitle:
+      stage->backKey();
+      ASSERT_TRUE(tap("title_dialog.ok_btn"));
+      break;
+    case Way::IntoCoexistence:
+      intoSecret();
+      curtain().gotoAndPlay("new_world_on");
+      stage->drain();
+      break;
+  }
+  ASSERT_TRUE(runUntilFrame("maku", c.frame));
+  ASSERT_TRUE(tap(c.button)) << "the button is live during the transition";
+  ASSERT_TRUE(runCurtain());
+
+  EXPECT_EQ(root().mode_i, c.endsIn);
+  if (std::string(c.endsIn) == "title") {
+    EXPECT_TRUE(onTitle());
+  } else if (std::string(c.endsIn) == "tsuujou") {
+    EXPECT_EQ(root().currentFrame(), GameRoot::kNormalFrame);
+    EXPECT_EQ(label("yazirushi"), "on");
+    EXPECT_EQ(label("footer.sonota"), "stay");
+    EXPECT_EQ(root().game_joutai, "tsuujou");
+  } else {
+    EXPECT_EQ(stored("cong_lvl"), 2);
+    EXPECT_EQ(label("footer.sonota"), "stay");
+  }
+  expectClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, ButtonsDuringATransition,
+    ::testing::Values(
+        TapDuringTransition{"RetryOnTheWayIntoTheNormalStage", Way::IntoNormal, 0, 20, "footer.retry.retry_btn",
+                            "tsuujou"},
+        TapDuringTransition{"RetryWhileTheStartUpGiftHoldsTheCurtain", Way::IntoNormalOnANewDay, 0, 25,
+                            "footer.retry.retry_btn", "tsuujou"},
+        TapDuringTransition{"RetryOnTheWayBackToTheTitle", Way::BackToTitle, 0, 100, "footer.retry.retry_btn",
+                            "title"},
+        TapDuringTransition{"SecretSwitchOnTheWayBackToTheTitle", Way::BackToTitle, 1, 100,
+                            "footer.f_mode_change.secret_btn", "title"},
+        TapDuringTransition{"NormalSwitchOnTheWayIntoTheCoexistenceStage", Way::IntoCoexistence, 1, 45,
+                            "footer.f_mode_change.normal_btn", "kyouzon"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velk::testing
