@@ -24,6 +24,51 @@ TEST_F(Turns, EachTurnShowsTheNewElementThenStepsTheEarlierOnesInPlacementOrderT
   expectClean();
 }
 
+// A whole round of either stage: the n-th turn shows the n-th element and
+// steps the 1st to (n-1)-th, so the element placed j-th appears once and
+// takes panel_i - j steps; only the last end of turn sends the bar to its
+// reveal, the earlier ones offer the subtle share button.
+TEST_F(Turns, AWholeRoundGivesTheElementPlacedJthItsAppearanceAndPanelCountMinusJSteps) {
+  struct Case {
+    bool secret;
+    std::vector<int> order;
+  };
+  for (const Case& c : {Case{false, {6, 2, 8, 1, 5, 3, 7, 4}}, Case{true, {4, 1, 5, 3, 2}}}) {
+    SCOPED_TRACE(c.secret ? "secret stage" : "normal stage");
+    script = {};
+    if (c.secret)
+      startSecretRound();
+    else
+      startNormalRound();
+    script.log.clear();
+    const unsigned n = static_cast<unsigned>(c.order.size());
+    ASSERT_EQ(root().panel_i, n);
+
+    std::vector<std::string> expected;
+    for (unsigned turn = 0; turn < n; ++turn) {
+      expected.push_back("p" + std::to_string(c.order[turn]) + ":on");
+      for (unsigned j = 0; j < turn; ++j) expected.push_back("p" + std::to_string(c.order[j]) + ":step");
+      expected.push_back("boss");
+      const int k = c.order[turn];
+      ASSERT_TRUE(tapSlot(*stage, k)) << "p" << k;
+      ASSERT_TRUE(runUntil([&] { return world().kkk == turn + 1; }, kRoundTicks)) << roundSituation(*stage);
+      EXPECT_EQ(script.log, expected) << "after turn " << turn + 1;
+      if (turn + 1 < n) {
+        EXPECT_EQ(root().tweet_ok, 1) << "turn " << turn + 1;
+        EXPECT_NE(bar().currentLabel(), "finish") << "turn " << turn + 1;
+      }
+    }
+    EXPECT_EQ(bar().currentLabel(), "finish");
+    for (unsigned j = 1; j <= n; ++j)
+      EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "p" + std::to_string(c.order[j - 1]) + ":step"),
+                static_cast<long>(n - j))
+          << "element placed " << j << "th";
+    for (unsigned k = 1; k <= n; ++k) EXPECT_EQ(root().ppp(static_cast<int>(k)), 0) << k;
+    ASSERT_TRUE(runUntil([&] { return roundEnded(root()); }, kRoundTicks)) << roundSituation(*stage);
+    expectClean();
+  }
+}
+
 TEST_F(Turns, DuringATurnNoSlotTakesATapAfterItsEndEveryUnplacedSlotDoes) {
   startNormalRound();
   ASSERT_TRUE(tapSlot(*stage, 2));
