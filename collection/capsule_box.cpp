@@ -113,7 +113,7 @@ void CapsuleBox::book() {
   if (parent()) {
     Clip& machine = parent()->at("gacha");
     if (auto* t = machine.atAs<TextField>("get_i")) t->text = std::to_string(r.local_G_get_i);
-    machine.at("haikei").gotoAndStop(CapsuleBackdrop::stateFor(r));
+    if (auto* backdrop = machine.atAs<CapsuleBackdrop>("haikei")) backdrop->enterState(r);
   }
 
   // 10. Tiers opened by the draws themselves.

@@ -50,6 +50,13 @@ std::string CapsuleBackdrop::stateFor(GameRoot& r) {
   return r.wakimichi_nokori > 0 ? "h9" : "h10";
 }
 
+void CapsuleBackdrop::enterState(GameRoot& r) {
+  const std::string state = stateFor(r);
+  // A goto to the frame it stands on would enter nothing.
+  if (currentFrame() == frameOf(state)) gotoAndStop("h0");
+  gotoAndStop(state);
+}
+
 void CapsuleBackdrop::cue(int frame) {
   auto& r = gameRoot(*this);
   if (frame == 1) {

@@ -19,6 +19,9 @@ class CapsuleBackdrop : public Clip {
   // The state for the pictures collected now ("h9" at 100 while a side-path
   // scene is unseen).
   static std::string stateFor(class GameRoot& r);
+  // Enters the state for the pictures collected now, also when it shows it
+  // already, so that every draw unlocks the achievement of its tens again.
+  void enterState(class GameRoot& r);
 
  protected:
   void cue(int frame) override;

@@ -238,6 +238,9 @@ void PictureBook::swipeFrame() {
   r.stage_quality = "best";
   speed = speed_org;
   savePages();
+  // A draw started while the page still moved keeps its buttons shut: the
+  // draw arms them again when it ends.
+  if (r.gacha_chu) return;
   at("daburi_btn").listen([this] { daburi_org_F(); });
   if (auto* machine = dynamic_cast<CapsuleMachine*>(parent() ? parent()->child("gacha") : nullptr)) {
     machine->armClose();

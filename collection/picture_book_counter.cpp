@@ -168,7 +168,13 @@ void DuplicateCounter::cue(int frame) {
       if (auto* tens = dynamic_cast<CountDigit*>(digits->child("n2"))) tens->set(get_i < 10 ? 0 : (get_i / 10) % 10);
       // The flower stands for a hundred draws and more: the hundredth draw
       // shows it too and pays its coins there.
-      if (n >= 100) digits->gotoAndStop("flower");
+      if (n >= 100) {
+        // The duplicate view leaves the digits standing on the flower's
+        // first frame; a goto there would enter nothing, the flower would
+        // not run and the draw would wait for it for ever.
+        if (digits->currentFrame() == digits->frameOf("flower")) digits->gotoAndStop("stay");
+        digits->gotoAndStop("flower");
+      }
     }
   } else if (frame == holdFrame_) {
     if (get_on && count() < 100 && digits) digits->gotoAndPlay("zouka_on");

@@ -207,6 +207,34 @@ TEST_F(Draw, TheBackdropUnlocksTheAchievementOfItsTens) {
     else EXPECT_TRUE(services.unlocked.empty());
     ASSERT_TRUE(tap("footer.gacha_all.gacha.close_btn"));
   }
+
+  // Every draw enters the state again: a duplicate that leaves the tens as
+  // they were unlocks their achievement once more, a new picture that
+  // reaches the next tens unlocks that one.
+  struct DrawCase {
+    unsigned got;
+    int count;  // of the drawn picture before the draw
+    const char* state;
+    const char* achievement;
+  };
+  const DrawCase draws[] = {
+      {57, 1, "h5", "achievement_gacha_50"},
+      {59, 0, "h6", "achievement_gacha_60"},
+      {60, 4, "h6", "achievement_gacha_60"},
+  };
+  for (const auto& d : draws) {
+    SCOPED_TRACE(std::to_string(d.got) + " collected, drawn count " + std::to_string(d.count));
+    root().local_G_get_i = d.got;
+    setCollection({"p1"}, {}, {});
+    setCount(1, d.count);
+    grant(1);
+    openScreen();
+    services.unlocked.clear();
+    ASSERT_EQ(drawOnce(), "p1");
+    EXPECT_EQ(clip("footer.gacha_all.gacha.haikei")->currentLabel(), d.state);
+    EXPECT_EQ(services.unlocked, std::vector<std::string>{d.achievement});
+    ASSERT_TRUE(tap("footer.gacha_all.gacha.close_btn"));
+  }
   root().wakimichi_check_F();
   EXPECT_EQ(root().wakimichi_nokori, 0);
   setFlag("waki_p58", false);

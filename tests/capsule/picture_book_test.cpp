@@ -93,6 +93,35 @@ TEST_F(Book, ASwipeMovesAtFallingSpeedAndRearmsTheButtonsAfterIt) {
   expectClean();
 }
 
+// The open arrow comes up a few frames after the screen opens; a swipe made
+// at once is still moving when it does, and the draw it starts must keep the
+// close and duplicate buttons shut until the draw itself ends.
+TEST_F(Book, ADrawStartedWhileASwipeStillMovesKeepsTheButtonsShutToItsEnd) {
+  enterNormal();
+  setCount(1, 2);  // the third draw of p1 pays a coin from its counter
+  setCollection({"p1"}, {}, {});
+  setFlag("normal1Arr_kaihou", true);
+  grant(1);
+  ASSERT_TRUE(tap("coin_all.gacha_btn"));
+  ASSERT_FALSE(openArmed());
+  stage->swipe(-100);
+  ASSERT_TRUE(runUntil([&] { return openArmed(); }, 20));
+  ASSERT_TRUE(book().swipe_chu) << "the arrow came up while the page moves";
+  ASSERT_TRUE(tap(kOpenBtn));
+  ASSERT_TRUE(runUntil([&] { return !book().swipe_chu; }, 20));
+  stage->ticks(2);
+  EXPECT_TRUE(root().gacha_chu);
+  EXPECT_FALSE(clip("footer.gacha_all.gacha.close_btn")->listening());
+  EXPECT_FALSE(clip("footer.gacha_all.page.daburi_btn")->listening());
+  EXPECT_FALSE(tap("footer.gacha_all.gacha.close_btn"));
+  ASSERT_TRUE(runUntil([&] { return !root().gacha_chu && box().currentFrame() == 1; }, 2000));
+  EXPECT_EQ(root().getCount(1), 3);
+  EXPECT_EQ(root().local_G_coin_i, 1u) << "the draw's coin paid, the counter's coin given";
+  EXPECT_TRUE(clip("footer.gacha_all.gacha.close_btn")->listening());
+  EXPECT_TRUE(clip("footer.gacha_all.page.daburi_btn")->listening());
+  expectClean();
+}
+
 TEST_F(Book, ADrawOnAnotherPageScrollsTheShorterWayAndSlowsOnTheLastStep) {
   enterNormal();
   setCollection({"p80"}, {"p80"}, {"p80"});  // a picture of page 6
@@ -185,21 +214,32 @@ TEST_F(Book, RepeatedDrawsPayAtEveryThirdAndNineAtTheHundredth) {
   setFlag("normal1Arr_kaihou", true);
   grant(1);
   openScreen();
-  for (const auto& c : cases) {
-    SCOPED_TRACE("count " + std::to_string(c.before));
-    setCollection({"p16"}, {}, {});
-    setCount(16, c.before);
-    grant(1);
-    const unsigned purse = root().local_G_coin_i;
-    audio.clear();
-    ASSERT_EQ(drawOnce(), "p16");
-    EXPECT_EQ(root().local_G_coin_i, purse - 1 + c.pays);
-    EXPECT_EQ(root().getCount(16), std::min(c.before + 1, 101));
-    auto fx = effects();
-    EXPECT_EQ(std::count(fx.begin(), fx.end(), "pay"), c.pays == 1 ? 1 : 0);
-    EXPECT_EQ(std::count(fx.begin(), fx.end(), "sp_get"), c.before >= 99 ? 1 : 0);
-    EXPECT_EQ(std::count(fx.begin(), fx.end(), "daburi_on"), 1);
-    EXPECT_TRUE(clip("footer.gacha_all.page.daburi_btn")->listening()) << "the pop-in ended";
+  // Each count straight away, then again with the counts looked at (the
+  // duplicate view on, and off again by the draw) just before the draw: a
+  // counter left on its flower by the view must bloom again for the draw.
+  for (bool lookFirst : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE("count " + std::to_string(c.before) + (lookFirst ? ", counts looked at first" : ""));
+      setCollection({"p16"}, {}, {});
+      setCount(16, c.before);
+      grant(1);
+      const unsigned purse = root().local_G_coin_i;
+      if (lookFirst) {
+        ASSERT_EQ(book().p_C_now, "p2") << "the page of p16 is shown";
+        ASSERT_TRUE(tap("footer.gacha_all.page.daburi_btn"));
+        ASSERT_TRUE(book().daburi_state);
+        stage->ticks(20);
+      }
+      audio.clear();
+      ASSERT_EQ(drawOnce(), "p16");
+      EXPECT_EQ(root().local_G_coin_i, purse - 1 + c.pays);
+      EXPECT_EQ(root().getCount(16), std::min(c.before + 1, 101));
+      auto fx = effects();
+      EXPECT_EQ(std::count(fx.begin(), fx.end(), "pay"), c.pays == 1 ? 1 : 0);
+      EXPECT_EQ(std::count(fx.begin(), fx.end(), "sp_get"), c.before >= 99 ? 1 : 0);
+      EXPECT_EQ(std::count(fx.begin(), fx.end(), "daburi_on"), 1);
+      EXPECT_TRUE(clip("footer.gacha_all.page.daburi_btn")->listening()) << "the pop-in ended";
+    }
   }
   expectClean();
 }
