@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/footer.h"
 #include "core/game_root.h"
 #include "core/ui_parts.h"
 #include "runtime/stage.h"
@@ -101,6 +102,18 @@ bool loadHowToText(const std::filesystem::path& file, HowToText& out, std::strin
   return parseHowToText(file.string(), text.str(), out, error);
 }
 
+// --- HowToTapShield -----------------------------------------------------------------------
+
+HowToTapShield::HowToTapShield() : Clip(1) {
+  // Everything above the footer's row of buttons, which stay usable.
+  setHitArea(Rect{0, 0, 480, Footer::kRowY - 44});
+  cues({1});
+}
+
+void HowToTapShield::cue(int frame) {
+  if (frame == 1) listen([] {});
+}
+
 // --- HowToPanel ----------------------------------------------------------------------------
 
 HowToPanel::HowToPanel() : Clip(29) {
@@ -110,6 +123,7 @@ HowToPanel::HowToPanel() : Clip(29) {
   label("on", kOn);
   label("off", kOff);
   cues({1, kStay, kOn, 25, 29});
+  place<HowToTapShield>("shield", kOn, kOn);
   place<HowToPages>("ppp", kOn, 24);
   place<Button>("prev_btn", kOn, kOn, At{110, 640}, std::string("how_to.prev_btn"), Rect{-60, -26, 120, 52});
   place<Button>("next_btn", kOn, kOn, At{370, 640}, std::string("how_to.next_btn"), Rect{-60, -26, 120, 52});

@@ -38,6 +38,16 @@ bool parseHowToText(std::string_view name, std::string_view json, HowToText& out
 // "stay"); 2 "stay"; 3 "pre_on"; 16 "on" (open: `how_to_on` = 1, the pages
 // `ppp`, the page buttons and `close_btn`); 20 "off" … 25 `how_to_on` = 0,
 // 29 back to "stay".
+// While the how-to pages are open, taps on them (and on the world and panel
+// bar beneath, down to the footer's row) land here and do nothing.
+class HowToTapShield : public Clip {
+ public:
+  HowToTapShield();
+
+ protected:
+  void cue(int frame) override;
+};
+
 class HowToPanel : public Clip {
  public:
   HowToPanel();

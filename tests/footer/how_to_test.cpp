@@ -162,3 +162,32 @@ TEST(HowToText, CommentsAreAllowed) {
 
 }  // namespace
 }  // namespace velk::testing
+
+namespace velk::testing {
+namespace {
+
+// The open pages are modal: a tap on them does not reach the panel bar
+// beneath, while the overlay's own buttons stay usable.
+TEST_F(HowTo, TapsOnTheOpenPagesDoNotReachThePanelBarBeneath) {
+  start();
+  normalRound();
+  ASSERT_EQ(label("footer.how_to"), "on");
+  Clip* slot = clip("panel.p1.p_btn");
+  ASSERT_NE(slot, nullptr);
+  ASSERT_TRUE(stage->tappable(*slot));
+  Point onSlot = slot->localToGlobal({0, 0});
+  stage->tap(onSlot);
+  stage->ticks(30);
+  EXPECT_TRUE(tappable("panel.p1.p_btn")) << "the panel was placed through the pages";
+  // The close button still closes; then the same tap places the panel.
+  ASSERT_TRUE(stage->tap(clip("footer.how_to.close_btn")->localToGlobal({0, 0})));
+  ASSERT_TRUE(runUntil([&] { return label("footer.how_to") == "stay"; }));
+  ASSERT_TRUE(tappable("panel.p1.p_btn"));
+  stage->tap(onSlot);
+  stage->ticks(30);
+  EXPECT_FALSE(tappable("panel.p1.p_btn")) << "once closed, the slot takes the tap";
+  expectClean();
+}
+
+}  // namespace
+}  // namespace velk::testing
