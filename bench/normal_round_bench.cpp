@@ -1,47 +1,13 @@
 // A whole normal round with its finale: from the first panel tap to the
 // ending board, on the real worlds, headless.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-
-#include "core/game_root.h"
+#include "bench/bench_game.h"
 #include "round/round_driver.h"
-#include "runtime/audio.h"
-#include "runtime/stage.h"
 
 namespace {
 
-struct Game {
-  std::filesystem::path dir;
-  velk::RecordingAudio audio;
-  velk::Stage stage{velk::StageOptions{.frameRate = 21}};
-
-  Game() {
-    std::string t = (std::filesystem::temp_directory_path() / "velk-bench-XXXXXX").string();
-    dir = ::mkdtemp(t.data()) ? std::filesystem::path(t) : std::filesystem::temp_directory_path();
-    velk::GameEnv env;
-    env.dataDir = dir;
-    env.audio = &audio;
-    stage.setRoot(std::make_unique<velk::GameRoot>(env));
-  }
-  ~Game() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  velk::GameRoot& root() { return static_cast<velk::GameRoot&>(*stage.root()); }
-  bool runUntil(const std::function<bool()>& done, int max = 20000) {
-    for (int i = 0; i < max; ++i) {
-      if (done()) return true;
-      stage.tick();
-    }
-    return done();
-  }
-  bool curtainOpen() {
-    velk::Clip* c = root().find("maku");
-    return c && c->currentLabel() == "stay" && !c->playing();
-  }
-};
+using Game = velk::bench::BenchGame;
 
 void BM_NormalRoundWithFinale(benchmark::State& state) {
   const int orders[][8] = {{3, 1, 2, 8, 4, 5, 6, 7}, {8, 7, 6, 5, 4, 3, 2, 1}, {1, 2, 3, 4, 5, 6, 7, 8},
@@ -50,9 +16,7 @@ void BM_NormalRoundWithFinale(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Game g;
-    bool ready = g.runUntil([&] { return g.root().game_joutai == "title_gamen" && g.curtainOpen(); }) &&
-                 g.stage.tapPath("title_btn") &&
-                 g.runUntil([&] { return g.root().game_joutai == "tsuujou" && g.curtainOpen() && !g.root().playing(); });
+    bool ready = g.toNormalStage().empty();
     const int* order = orders[n++ % 4];
     state.ResumeTiming();
     if (!ready) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/stage_view.h"
+#include "bench/bench_game.h"
 #include "core/game_root.h"
 #include "round/round_driver.h"
 #include "round/world.h"
@@ -38,45 +39,13 @@ constexpr int kTicksIntoLastTurn = 60;
 // level-up effects; the round ends some while later).
 constexpr int kLastTurnTicks = 200;
 
-struct Game {
-  std::filesystem::path dir;
-  velk::RecordingAudio audio;
-  velk::Stage stage{velk::StageOptions{.frameRate = 21}};
-
-  Game() {
-    std::string t = (std::filesystem::temp_directory_path() / "velk-bench-XXXXXX").string();
-    dir = ::mkdtemp(t.data()) ? std::filesystem::path(t) : std::filesystem::temp_directory_path();
-    velk::GameEnv env;
-    env.dataDir = dir;
-    env.memoryStores = true;
-    env.audio = &audio;
-    stage.setRoot(std::make_unique<velk::GameRoot>(env));
-  }
-  ~Game() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  velk::GameRoot& root() { return static_cast<velk::GameRoot&>(*stage.root()); }
-  bool runUntil(const std::function<bool()>& done, int max = 20000) {
-    for (int i = 0; i < max; ++i) {
-      if (done()) return true;
-      stage.tick();
-    }
-    return done();
-  }
-  bool curtainOpen() {
-    velk::Clip* c = root().find("maku");
-    return c && c->currentLabel() == "stay" && !c->playing();
-  }
+struct Game : velk::bench::BenchGame {
+  Game() : BenchGame(/*memoryStores=*/true) {}
 
   // Plays the title and the first seven turns, taps the eighth slot and runs
   // `ticks` more; an empty text when the round got there.
   std::string driveToLastTurn(int ticks) {
-    if (!runUntil([&] { return root().game_joutai == "title_gamen" && curtainOpen(); }))
-      return "the title never came";
-    if (!stage.tapPath("title_btn")) return "the title takes no tap";
-    if (!runUntil([&] { return root().game_joutai == "tsuujou" && curtainOpen() && !root().playing(); }))
-      return "the normal stage never came";
+    if (auto e = toNormalStage(); !e.empty()) return e;
     for (int k : kOrder) {
       if (!runUntil([&] { return velk::slotTappable(stage, k); })) return "p" + std::to_string(k) + " never tappable";
       velk::tapSlot(stage, k);
