@@ -389,20 +389,7 @@ void CloudFace::cue(int frame) {
   if (frame == 1) hold();
 }
 
-CloudSync::CloudSync() : Clip(5) {
-  visible = false;
-  label("on", 1);
-  cues({4, 5});
-}
-
-void CloudSync::cue(int frame) {
-  if (frame == 4) {
-    Clip* dummy = cloudOf(*this) ? cloudOf(*this)->find("kumo_dummy") : nullptr;
-    if (dummy && parent()) parent()->gotoAndStop(dummy->currentFrame());
-  } else if (frame == 5) {
-    gotoAndPlay("on");
-  }
-}
+Clip* CloudSync::source() { return cloudOf(*this) ? cloudOf(*this)->find("kumo_dummy") : nullptr; }
 
 // --- the hand ---------------------------------------------------------------------------
 

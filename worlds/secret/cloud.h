@@ -7,6 +7,7 @@
 #pragma once
 
 #include "runtime/clip.h"
+#include "worlds/secret/small_clips.h"
 
 namespace velk {
 
@@ -117,12 +118,9 @@ class CloudFace : public Clip {
 
 // The sync clip: keeps its parent on the frame `p4.kumo_dummy` shows. 1 "on";
 // 4 the parent goes to that frame; 5 plays "on" again.
-class CloudSync : public Clip {
- public:
-  CloudSync();
-
+class CloudSync : public FrameSync {
  protected:
-  void cue(int frame) override;
+  Clip* source() override;
 };
 
 // `kumo_hand`: holds the spinning hand `ppp`.

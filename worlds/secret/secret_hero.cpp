@@ -608,22 +608,10 @@ void HeroBody::cue(int frame) {
   if (frame == 1) hold();  // the sync moves it
 }
 
-HeroSync::HeroSync() : Clip(5) {
-  visible = false;
-  label("on", 1);
-  cues({4, 5});
-}
-
-void HeroSync::cue(int frame) {
-  if (frame == 4) {
-    // The parent's parent is the hero; its stride says which frame to show.
-    Clip* body = parent();
-    Clip* hero = body ? body->parent() : nullptr;
-    Clip* stride = hero ? hero->find("scpt_douki") : nullptr;
-    if (stride) body->gotoAndStop(stride->currentFrame());
-  } else if (frame == 5) {
-    gotoAndPlay("on");
-  }
+// The parent's parent is the hero; its stride says which frame to show.
+Clip* HeroSync::source() {
+  Clip* hero = parent() ? parent()->parent() : nullptr;
+  return hero ? hero->find("scpt_douki") : nullptr;
 }
 
 }  // namespace velk

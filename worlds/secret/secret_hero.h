@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "runtime/clip.h"
+#include "worlds/secret/small_clips.h"
 
 namespace velk {
 
@@ -161,12 +162,9 @@ class HeroBody : public Clip {
 // Keeps its parent on the frame that the hero's `scpt_douki` shows: plays
 // from "on", at its 4th frame sends the parent there, at its 5th plays "on"
 // again.
-class HeroSync : public Clip {
- public:
-  HeroSync();
-
+class HeroSync : public FrameSync {
  protected:
-  void cue(int frame) override;
+  Clip* source() override;
 };
 
 // The bear's nose of the bear ending (world instance `kumachan_hana`):

@@ -2,6 +2,21 @@
 
 namespace velk {
 
+FrameSync::FrameSync() : Clip(5) {
+  visible = false;
+  label("on", 1);
+  cues({4, 5});
+}
+
+void FrameSync::cue(int frame) {
+  if (frame == 4) {
+    Clip* from = source();
+    if (from && parent()) parent()->gotoAndStop(from->currentFrame());
+  } else if (frame == 5) {
+    gotoAndPlay("on");
+  }
+}
+
 Splash::Splash(std::string look) : Clip(kFrames) {
   setLook(std::move(look));
   cues({kH1Rest});

@@ -1,5 +1,6 @@
-// Small decorations of the secret world that play by themselves: the
-// horn's splashes, the spinning ice shards, a steam puff and a rising mark.
+// Small clips of the secret world: the sync clip that keeps a piece on
+// another clip's frame, and decorations that play by themselves (the horn's
+// splashes, the spinning ice shards, a steam puff and a rising mark).
 #pragma once
 
 #include <string>
@@ -7,6 +8,18 @@
 #include "runtime/clip.h"
 
 namespace velk {
+
+// A sync clip: keeps its parent on the frame that another clip (`source()`)
+// shows. Plays from "on" (1); at its 4th frame the parent goes to that frame,
+// at its 5th it plays "on" again.
+class FrameSync : public Clip {
+ public:
+  FrameSync();
+
+ protected:
+  void cue(int frame) override;
+  virtual Clip* source() = 0;
+};
 
 // A splash (the horn's `h1`, `h2`): plays when shown; the one named "h1"
 // stops at its 12th frame, any other keeps splashing.
