@@ -146,6 +146,7 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   uint64_t roundStart = stage.tickCount();
   // The world flags after the last turn, and the side paths set before the round.
   nlohmann::json flags, finale;
+  size_t finaleEntries = 0;
   std::vector<std::string> sidePathsBefore = sidePathsSet(root);
   if (playable) {
     StallWatch watch;
@@ -160,7 +161,14 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
         auto* world = dynamic_cast<World*>(root.find("all"));
         // The secret finale's route, kept while its hero is there: the true
         // ending leads on into another stage, which takes the world away.
-        if (o.stage == "secret" && world && world->kkk >= root.panel_i) finale = secretFinaleFields(root);
+        if (o.stage == "secret" && world && world->kkk >= root.panel_i) {
+          // Read again only when the hero has taken a row or a hit more.
+          size_t entries = secretFinaleEntryCount(root);
+          if (entries != finaleEntries) {
+            finaleEntries = entries;
+            finale = secretFinaleFields(root);
+          }
+        }
         if (flags.is_null() && world && world->kkk >= root.panel_i)
           flags = o.stage == "normal" ? normalWorldFlags(root) : secretWorldFlags(root);
         if (auto report = watch.observe(stage)) {

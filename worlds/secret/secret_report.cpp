@@ -56,4 +56,11 @@ nlohmann::json secretFinaleFields(const GameRoot& r) {
   return {{"route", {{"march", march}, {"sweep", sweep}, {"duel", duel}}}};
 }
 
+size_t secretFinaleEntryCount(const GameRoot& r) {
+  auto* hero = r.findAs<SecretHero>("all.yuusha");
+  if (!hero) return 0;
+  auto* script = hero->findAs<SecretBattleScript>("sentou");
+  return hero->route.size() + (script ? script->exchanges.size() : 0);
+}
+
 }  // namespace velk

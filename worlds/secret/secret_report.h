@@ -17,4 +17,8 @@ nlohmann::json secretWorldFlags(const GameRoot& r);
 // when the finale has not played.
 nlohmann::json secretFinaleFields(const GameRoot& r);
 
+// How many route rows and duel exchanges the hero has recorded so far (0
+// without a hero): a cheap check of whether secretFinaleFields has changed.
+size_t secretFinaleEntryCount(const GameRoot& r);
+
 }  // namespace velk
