@@ -1,6 +1,6 @@
 #include "round/game_over_board.h"
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 
 namespace velk {
 
@@ -15,7 +15,7 @@ GameOverBoard::GameOverBoard() : Clip(6) {
 }
 
 void GameOverBoard::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");

@@ -1,6 +1,6 @@
 #include "round/level_marker.h"
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 #include "round/round_util.h"
 #include "runtime/stage.h"
 
@@ -23,7 +23,7 @@ void effectCue(Clip& fx, int frame) {
       }
       break;
     case 12:
-      gameRoot(fx).se_F("lv_up");
+      roundRoot(fx).se_F("lv_up");
       break;
     case 31:
       fx.removeSelf();
@@ -45,7 +45,7 @@ LevelMarker::LevelMarker() : Clip(1) {
 
 void LevelMarker::cue(int frame) {
   if (frame != 1) return;
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   const std::string& n = name();
   if (!n.empty() && n[0] == 'm') {
     int k = nameIndex(n);
@@ -80,7 +80,7 @@ BearMarker::BearMarker() : Clip(1) {
 void BearMarker::cue(int frame) {
   if (frame != 1) return;
   Point p = rootPosition(*this);
-  gameRoot(*this).dupli_bear(p.x, p.y, name().substr(0, 1));
+  roundRoot(*this).dupli_bear(p.x, p.y, name().substr(0, 1));
 }
 
 BearUpEffect::BearUpEffect() : Clip(kFrames) {
@@ -95,21 +95,21 @@ void BearUpEffect::cue(int frame) { effectCue(*this, frame); }
 
 // --- the root's effect operations -------------------------------------------------------
 
-void RoundState::dupli(double x, double y, const std::string& name) {
-  GameRoot& r = self();
+void RoundRoot::dupli(double x, double y, const std::string& name) {
+  RoundRoot& r = *this;
   auto fx = std::make_unique<LevelUpEffect>();
   fx->x = x;
   fx->y = y;
   fx->shozoku = name;
-  if (r.stage()) r.stage()->addEffect(std::move(fx));
+  if (r.clip().stage()) r.clip().stage()->addEffect(std::move(fx));
 }
 
-void RoundState::dupli_bear(double x, double y, const std::string&) {
-  GameRoot& r = self();
+void RoundRoot::dupli_bear(double x, double y, const std::string&) {
+  RoundRoot& r = *this;
   auto fx = std::make_unique<BearUpEffect>();
   fx->x = x;
   fx->y = y;
-  if (r.stage()) r.stage()->addEffect(std::move(fx));
+  if (r.clip().stage()) r.clip().stage()->addEffect(std::move(fx));
 }
 
 }  // namespace velk

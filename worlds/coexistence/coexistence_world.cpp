@@ -1,6 +1,6 @@
 #include "worlds/coexistence/coexistence_world.h"
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "round/round_util.h"
 
 namespace velk {

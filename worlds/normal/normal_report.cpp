@@ -1,6 +1,6 @@
 #include "worlds/normal/normal_report.h"
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 
 namespace velk {
 

@@ -1,6 +1,6 @@
 #include "worlds/secret/creatures.h"
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/level_marker.h"
 #include "runtime/stage.h"
 #include "worlds/secret/devil_experience.h"
@@ -43,7 +43,7 @@ Lilliputians::Lilliputians() : Clip(kFrames) {
 }
 
 void Lilliputians::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -132,7 +132,7 @@ LilliputWalk::LilliputWalk() : Clip(kFrames) {
 void LilliputWalk::cue(int frame) {
   if (frame != kFrames) return;
   hold();
-  inWorld(*this, "p2.hyouzan").gotoAndPlay(gameRoot(*this).takibi_cyclops ? "lilliput" : "lilliput2");
+  inWorld(*this, "p2.hyouzan").gotoAndPlay(secretRoot(*this).takibi_cyclops ? "lilliput" : "lilliput2");
 }
 
 // --- the Cyclops -----------------------------------------------------------------------------
@@ -174,7 +174,7 @@ Cyclops::Cyclops() : Clip(kFrames) {
 }
 
 void Cyclops::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -401,7 +401,7 @@ Bombs::Bombs() : Clip(kFrames) {
 }
 
 void Bombs::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -429,7 +429,7 @@ void BombArcShot::cue(int frame) {
     at("bbb").gotoAndPlay("tenmetsu");
   } else if (frame == kFrames) {
     hold();
-    if (name() == "b1") gameRoot(*this).y_damage_on_F("aka");
+    if (name() == "b1") secretRoot(*this).y_damage_on_F("aka");
   }
 }
 
@@ -486,7 +486,7 @@ ArrowHit::ArrowHit() : Clip(kFrames) {
 }
 
 void ArrowHit::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/round_util.h"
 #include "runtime/stage.h"
 
@@ -21,7 +21,7 @@ DevilExperienceMarker::DevilExperienceMarker() : Clip(1) {
 
 void DevilExperienceMarker::cue(int frame) {
   if (frame != 1) return;
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   // From here on a hand-on parks the turn until the devil has taken the point.
   r.boss_lvl_up_chu = true;
   r.devil_up_i += 1;
@@ -30,7 +30,7 @@ void DevilExperienceMarker::cue(int frame) {
     int k = nameIndex(n);
     if (k >= 1 && k <= 8) r.m(k).raise();  // "MAX" stays "MAX"
   }
-  Point p = r.globalToLocal(localToGlobal({0, 0}));
+  Point p = r.clip().globalToLocal(localToGlobal({0, 0}));
   r.dupli_d(p.x, p.y, n.substr(0, 1));
 }
 
@@ -46,7 +46,7 @@ DevilUpEffect::DevilUpEffect() : Clip(kFrames) {
 }
 
 void DevilUpEffect::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       scale_i = 1;
@@ -73,7 +73,7 @@ void DevilUpEffect::cue(int frame) {
 }
 
 void DevilUpEffect::flyOneFrame() {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   x += (r.boss_x - x) / speed;
   y += (r.boss_y - y) / speed;
   scale_i *= scale_k;
@@ -83,7 +83,7 @@ void DevilUpEffect::flyOneFrame() {
   if (r.devil_up_i != 0) {
     if (r.devil_up_i > 0) r.devil_up_i -= 1;
     r.boss_exp = std::min(r.boss_exp + 1, SecretWorldState::boss_exp_max);
-    r.at("all.boss.exp_meter").gotoAndPlay("on");
+    r.clip().at("all.boss.exp_meter").gotoAndPlay("on");
   }
   clearEnterFrame();
   play();
@@ -106,7 +106,7 @@ DevilPositionProbe::DevilPositionProbe() : Clip(2) {
 
 void DevilPositionProbe::cue(int frame) {
   if (frame != 1) return;
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   Point p = localToGlobal({0, 0});
   r.boss_x = p.x;
   r.boss_y = p.y;
@@ -115,8 +115,8 @@ void DevilPositionProbe::cue(int frame) {
 
 // --- the root's spark operation -----------------------------------------------------------------
 
-void SecretWorldState::dupli_d(double x, double y, const std::string& name) {
-  GameRoot& r = self();
+void SecretRoot::dupli_d(double x, double y, const std::string& name) {
+  Clip& r = clip();
   auto fx = std::make_unique<DevilUpEffect>();
   fx->x = x;
   fx->y = y;

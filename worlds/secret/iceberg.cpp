@@ -1,6 +1,6 @@
 #include "worlds/secret/iceberg.h"
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/level_marker.h"
 #include "runtime/stage.h"
 #include "worlds/secret/devil_experience.h"
@@ -53,7 +53,7 @@ Iceberg::Iceberg() : Clip(kFrames) {
 }
 
 void Iceberg::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       junban_nashi = false;
@@ -172,7 +172,7 @@ IcebergCorner::IcebergCorner() : Clip(kFrames) {
 }
 
 void IcebergCorner::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -272,7 +272,7 @@ IceShardHit::IceShardHit() : Clip(13) {
 }
 
 void IceShardHit::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   if (frame == 6) {
     r.y_damage_on_F("shiro");
     r.damage_F(1);
@@ -297,7 +297,7 @@ IcebergTip::IcebergTip() : Clip(kFrames) {
 }
 
 void IcebergTip::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -363,7 +363,7 @@ void IcebergTrip::cue(int frame) {
   }
   if (frame != kFrames) return;
   hold();
-  inWorld(*this, "p2.hyouzan").gotoAndPlay(gameRoot(*this).takibi_cyclops ? "lilliput" : "lilliput2");
+  inWorld(*this, "p2.hyouzan").gotoAndPlay(secretRoot(*this).takibi_cyclops ? "lilliput" : "lilliput2");
 }
 
 // --- IceCat, Whirlpool, WhirlArc ----------------------------------------------------------------------
@@ -409,7 +409,7 @@ Whirlpool::Whirlpool() : Clip(kFrames) {
 }
 
 void Whirlpool::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -450,7 +450,7 @@ WhirlArc::WhirlArc(Kind kind) : Clip(kind == Kind::Plain ? 45 : kind == Kind::Fl
 }
 
 void WhirlArc::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   bool first = name() == "uzu_saisho", last = name() == "uzu_saigo";
   int k2 = 0, k3 = 0, hit = 0, end = totalFrames();
   switch (kind_) {

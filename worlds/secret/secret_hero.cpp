@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/round_util.h"
 #include "worlds/secret/duel.h"
 #include "worlds/secret/secret_world.h"
@@ -53,7 +53,7 @@ SecretHero::SecretHero() : Clip(kFrames) {
 }
 
 void SecretHero::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   if (frame >= kLilliput && frame <= kPoison) return march(frame);
   if (frame >= kSLilliput && frame <= kBackground) return sweep(frame);
   switch (frame) {
@@ -119,7 +119,7 @@ void SecretHero::cue(int frame) {
 }
 
 void SecretHero::march(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   hold();
   auto attack = [&](const char* who, const char* path, const char* label) {
     route.push_back(std::to_string(frame) + " " + who + ": " + label);
@@ -194,7 +194,7 @@ void SecretHero::march(int frame) {
 }
 
 void SecretHero::sweep(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   auto sw = [&](const char* who, const char* path, const char* label, bool sound = true) {
     route.push_back(std::to_string(frame) + " " + who + ": " + label);
     if (sound) r.se_F("senmetsu");
@@ -284,7 +284,7 @@ void SecretHero::sweep(int frame) {
 }
 
 void SecretHero::startDuel() {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   r.bgm_F("last");
   auto* s = atAs<SecretBattleScript>("sentou");
   Clip& devil = worldAt(*this, "boss");
@@ -323,7 +323,7 @@ SecretBattleScript::SecretBattleScript() : Clip(kFrames) {
 Clip& SecretBattleScript::inWorld(std::string_view path) { return worldAt(*this, path); }
 
 void SecretBattleScript::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   auto devilHeart = [&](int i) { return i >= 1 ? inWorld("boss_st.ppp").find("heart" + std::to_string(i)) : nullptr; };
   auto record = [&] {
     exchanges.push_back("hero " + std::to_string(p_h) + " devil " + std::to_string(e_h));
@@ -403,7 +403,7 @@ void SecretBattleScript::cue(int frame) {
 }
 
 void SecretBattleScript::afterHeroHit() {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   hold();
   if (e_h > 0 && e_h == 1 && r.boss_lvl == 4) {
     inWorld("yuusha").gotoAndPlay("saigo");  // the true ending
@@ -482,7 +482,7 @@ ArmourFly::ArmourFly() : Clip(kFrames) {
 }
 
 void ArmourFly::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -512,7 +512,7 @@ SecretKing::SecretKing() : Clip(kFrames) {
 }
 
 void SecretKing::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -573,7 +573,7 @@ BearNose::BearNose() : Clip(kFrames) {
 }
 
 void BearNose::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");

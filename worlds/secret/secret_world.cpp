@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/hearts.h"
 #include "round/round_util.h"
 #include "round/velk_orb.h"
@@ -43,9 +43,22 @@ int SecretWorldState::bossHearts(int level) const {
   return boss_heart_lvl4;
 }
 
-GameRoot& SecretWorldState::self() { return static_cast<GameRoot&>(*this); }
+namespace {
 
-SecretWorldBase* secretWorldOf(Clip& c) { return gameRoot(c).atAs<SecretWorldBase>("all"); }
+// The root of a secret-world clip that is under another root.
+class DetachedSecretRoot : public DetachedRoundRoot, public SecretRoot {
+ public:
+  bool haikeiOn() const override { return haikei_on; }
+};
+
+}  // namespace
+
+SecretRoot& secretRoot(Clip& c) {
+  static DetachedSecretRoot standIn;
+  return rootView<SecretRoot>(c, standIn, "secret world's state");
+}
+
+SecretWorldBase* secretWorldOf(Clip& c) { return secretRoot(c).clip().atAs<SecretWorldBase>("all"); }
 
 bool slotCorner(int slot, Corner& out) {
   switch (slot) {
@@ -105,7 +118,7 @@ TerrainCorner::TerrainCorner(Corner corner, int totalFrames)
 std::vector<int> TerrainCorner::cycleCues() { return {1, kFirst, kFlat2, kSecond, kFlat3, kCycleEnd}; }
 
 void TerrainCorner::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   bool sinksFirst = corner_ == Corner::LD;
   std::string& state = r.dekoboko_ST(corner_);
   switch (frame) {
@@ -164,7 +177,7 @@ SecretElementStandIn::SecretElementStandIn(int slot) : Clip(10), slot_(slot) {
 }
 
 void SecretElementStandIn::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   Corner c;
   switch (frame) {
     case 1:
@@ -198,7 +211,7 @@ SecretHeroHearts::SecretHeroHearts() : Clip(1) {
 void SecretHeroHearts::cue(int frame) {
   if (frame != 1) return;
   stopHearts(*this);
-  gameRoot(*this).heart_set_himitsu_F();
+  secretRoot(*this).heart_set_himitsu_F();
 }
 
 // --- SecretWorld ------------------------------------------------------------------------------
@@ -294,7 +307,7 @@ SecretWorld::SecretWorld(SecretWorldParts parts) : SecretWorldBase(kFrames) {
 }
 
 void SecretWorld::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   if (frame >= kStDis + 1 && frame <= kStDisStay) {
     // The status displays fade out; at "st_dis_stay" they are gone.
     double a = static_cast<double>(kStDisStay - frame) / (kStDisStay - kStDis);

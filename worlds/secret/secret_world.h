@@ -32,7 +32,7 @@
 
 namespace velk {
 
-class GameRoot;
+class SecretRoot;
 
 // --- the corners ----------------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "runtime/clip.h"
 
 namespace velk {

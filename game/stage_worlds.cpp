@@ -1,6 +1,6 @@
 // The worlds the stages are built with: the normal world with the finale's
 // hero, and the secret world.
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "worlds/normal/boss.h"
 #include "worlds/normal/finale/normal_hero.h"
 #include "worlds/normal/normal_world.h"

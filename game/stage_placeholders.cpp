@@ -1,6 +1,6 @@
-#include "core/stage_placeholders.h"
+#include "game/stage_placeholders.h"
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/letterbox.h"
 
 namespace velk {

@@ -2,7 +2,7 @@
 // does what can be done before its owner exists; the round engine, the score
 // panel and the capsule draw take them over.
 #include "collection/coins.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 
 namespace velk {
 

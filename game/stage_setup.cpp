@@ -1,7 +1,7 @@
 // The stage set-ups that the root's stage labels run: the normal stage, the
 // secret stage and the entry into the coexistence stage.
 #include "collection/coins.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "platform/game_services.h"
 
 namespace velk {
