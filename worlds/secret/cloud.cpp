@@ -21,7 +21,7 @@ namespace {
 Cloud* cloudOf(Clip& c) { return dynamic_cast<Cloud*>(secretWorldOf(c) ? secretWorldOf(c)->find("p4") : nullptr); }
 
 Random& decoration(Clip& c) {
-  static Random none(1);
+  thread_local Random none(1);
   return c.stage() ? c.stage()->decorationRandom() : none;
 }
 
