@@ -134,7 +134,11 @@ std::optional<std::string> stallReport(Stage& stage) {
 }
 
 std::optional<std::string> StallWatch::observe(Stage& stage) {
-  GameRoot* r = rootOf(stage);
+  if (stage.root() != rootClip_) {
+    rootClip_ = stage.root();
+    root_ = rootOf(stage);
+  }
+  GameRoot* r = root_;
   if (!r) return std::nullopt;
   uint64_t now = stage.tickCount();
   if (!started_) {

@@ -11,6 +11,7 @@
 
 namespace velk {
 
+class Clip;
 class GameRoot;
 class Stage;
 
@@ -46,6 +47,8 @@ class StallWatch {
 
  private:
   int quietTicks_, idleTicks_;
+  const Clip* rootClip_ = nullptr;  // the stage's root, and as the game's root
+  GameRoot* root_ = nullptr;
   int quiet_ = 0;
   bool motionKnown_ = false;
   uint64_t lastMotion_ = 0, lastProgress_ = 0;
