@@ -151,7 +151,7 @@ void Cloud::cue(int frame) {
       shadow.gotoAndPlay("on");
       break;
     case kOnEnd:
-      pass();
+      handOnOrBearRound();
       hold();
       break;
     case kRainCheck:
@@ -173,18 +173,10 @@ void Cloud::cue(int frame) {
     case 117:
       shadow.gotoAndPlay("yuki");
       break;
-    case kRainEnd: {
-      std::string order;
-      for (auto& n : r.junban) order += (order.empty() ? "" : ",") + n;
-      if (order == "p5,p4,p3,p1,p2") {
-        r.kuma_chan = true;
-        inWorld(*this, "lilliput").gotoAndPlay("hyouzan_go2");  // the bear round hands on
-      } else {
-        pass();
-      }
+    case kRainEnd:
+      handOnOrBearRound();
       hold();
       break;
-    }
     case kSnowCheck:
       if (mound(r, Corner::LD)) rainOrSnow("yuki_doku");
       else if (mound(r, Corner::LU)) rainOrSnow("yuki_LU");
@@ -206,9 +198,9 @@ void Cloud::cue(int frame) {
     case 238:
       shadow.gotoAndPlay("hand_pre");
       break;
-    case kHandFormed:
+    case kHandFormed:  // also the end of every snow
     case kFist:
-      pass();
+      handOnOrBearRound();
       hold();
       break;
     case 287:
@@ -330,6 +322,20 @@ void Cloud::cue(int frame) {
     case kKumaChanEnd:
       hold();
       break;
+  }
+}
+
+void Cloud::handOnOrBearRound() {
+  // Whatever the cloud's last step in that order does (rain, snow, the hand
+  // or an idle check), its end is where the bear round begins.
+  auto& r = gameRoot(*this);
+  std::string order;
+  for (auto& n : r.junban) order += (order.empty() ? "" : ",") + n;
+  if (order == "p5,p4,p3,p1,p2") {
+    r.kuma_chan = true;
+    inWorld(*this, "lilliput").gotoAndPlay("hyouzan_go2");  // no hand-on: the bear round ends the turn
+  } else {
+    pass();
   }
 }
 
