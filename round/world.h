@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/clip.h"
@@ -52,6 +53,12 @@ class World : public Clip {
   const std::string& lastStep() const { return lastStep_; }
   Clip* lastStepClip() const;
   TurnSequencer* sequencer();
+
+  // Where element k is drawn, in the world's coordinates: its level-up badge
+  // pops up there. nullopt: at the marker itself.
+  virtual std::optional<Point> elementSpot(int) const { return std::nullopt; }
+  // The family of the element names on the badges ("normal", "secret").
+  virtual const char* elementFamily() const { return "normal"; }
 
  protected:
   void cue(int frame) override;

@@ -42,6 +42,16 @@ NormalWorld::NormalWorld(Maker makeHero) : World(1) {
   placeRoundParts();
 }
 
+std::optional<Point> NormalWorld::elementSpot(int k) const {
+  // Each element's fixed place: forest bottom left, stairs on the cliff,
+  // harbour bottom right, rock and chest on the road, castle top left, sea on
+  // the right, tower by the ditch.
+  static constexpr Point spots[] = {{80, 440}, {405, 195}, {420, 465}, {300, 410},
+                                    {330, 460}, {100, 230}, {440, 300}, {360, 290}};
+  if (k < 1 || k > 8) return std::nullopt;
+  return spots[k - 1];
+}
+
 void NormalWorld::cue(int frame) {
   if (frame == 1) World::cue(1);
 }
