@@ -211,6 +211,14 @@ constexpr At kCloud{240, 110}, kDevil{240, 215};
 
 }  // namespace
 
+std::optional<Point> SecretWorld::elementSpot(int k) const {
+  // Poison bottom left, iceberg top left, volcano top right, cloud in the
+  // sky, egg bottom right: where each element is placed.
+  static constexpr At spots[] = {kLD, kLU, kRU, kCloud, kRD};
+  if (k < 1 || k > 5) return std::nullopt;
+  return Point{spots[k - 1].x, spots[k - 1].y};
+}
+
 SecretWorld::SecretWorld(SecretWorldParts parts) : SecretWorldBase(kFrames) {
   setLook("secret.world");
   label("kazan_on", kKazanOn);
