@@ -68,6 +68,15 @@ const std::map<std::string, std::string, std::less<>>& GameTexts::keys(std::stri
   return table == byLang_.end() ? none : table->second;
 }
 
+std::string fillText(std::string text, std::initializer_list<std::pair<const char*, std::string>> values) {
+  for (const auto& [name, value] : values) {
+    const std::string slot = std::string("{") + name + "}";
+    for (size_t at = text.find(slot); at != std::string::npos; at = text.find(slot, at + value.size()))
+      text.replace(at, slot.size(), value);
+  }
+  return text;
+}
+
 const GameTexts& gameTexts() {
   static const GameTexts texts = [] {
     GameTexts t;

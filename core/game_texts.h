@@ -6,6 +6,8 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,5 +37,8 @@ const GameTexts& gameTexts();
 inline const std::string& gameText(std::string_view key, std::string_view lang) {
   return gameTexts().get(key, lang);
 }
+
+// `text` with each "{name}" replaced by its value.
+std::string fillText(std::string text, std::initializer_list<std::pair<const char*, std::string>> values);
 
 }  // namespace velk

@@ -60,6 +60,14 @@ class World : public Clip {
   // The family of the element names on the badges ("normal", "secret").
   virtual const char* elementFamily() const { return "normal"; }
 
+  // What the ending board says about the round that led to `ending` (its
+  // label): why it ended, the way the hero took, what the hero had. Each a
+  // line of the player's language, or "".
+  struct EndingLines {
+    std::string cause, route, had;
+  };
+  virtual EndingLines endingLines(const std::string&) const { return {}; }
+
  protected:
   void cue(int frame) override;
   // The sequencer `junban`, the finale arrow `yazirushi` and the ending board

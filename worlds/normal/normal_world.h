@@ -21,6 +21,7 @@ class NormalWorld : public World, public WorldLink {
   void end_F() override { World::end_F(); }
   void start_F(const std::string& name) override { World::start_F(name); }
   std::optional<Point> elementSpot(int k) const override;
+  EndingLines endingLines(const std::string& ending) const override;
 
  protected:
   void cue(int frame) override;

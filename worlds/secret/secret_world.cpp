@@ -1,5 +1,7 @@
 #include "worlds/secret/secret_world.h"
 
+#include "core/game_texts.h"
+
 #include <algorithm>
 
 #include "core/game_root.h"
@@ -210,6 +212,18 @@ constexpr At kLU{110, 330}, kRU{370, 330}, kLD{110, 470}, kRD{370, 470};
 constexpr At kCloud{240, 110}, kDevil{240, 215};
 
 }  // namespace
+
+World::EndingLines SecretWorld::endingLines(const std::string& ending) const {
+  const GameRoot& r = gameRoot(const_cast<SecretWorld&>(*this));
+  auto text = [&](const char* key) -> const std::string& { return gameText(key, r.lang_i); };
+  EndingLines out;
+  const std::string lvl = std::to_string(r.boss_lvl);
+  out.cause = ending == "bear_over" ? text("cause.bear") : fillText(text("cause.devil_killed"), {{"lvl", lvl}});
+  out.route = fillText(text("route.devil"), {{"lvl", lvl}});
+  out.had = text("board.had") + fillText(text("had.secret"), {{"heart", std::to_string(r.heart)},
+                                                              {"full", std::to_string(r.heart_full)}});
+  return out;
+}
 
 std::optional<Point> SecretWorld::elementSpot(int k) const {
   // Poison bottom left, iceberg top left, volcano top right, cloud in the

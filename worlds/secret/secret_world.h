@@ -133,6 +133,7 @@ class SecretWorld : public SecretWorldBase {
 
   std::optional<Point> elementSpot(int k) const override;
   const char* elementFamily() const override { return "secret"; }
+  EndingLines endingLines(const std::string& ending) const override;
 
   // The finale's flag: the cloud's fist is open (the lightning stops).
   bool kobushi_hiraku = false;
