@@ -93,7 +93,13 @@ World::EndingLines NormalWorld::endingLines(const std::string& ending) const {
 }
 
 void NormalWorld::cue(int frame) {
-  if (frame == 1) World::cue(1);
+  if (frame != 1) return;
+  // The world is framed above the hero's status strip, centred; its sky,
+  // grass and sea reach out to the screen's sides. Its rest position is
+  // recorded from here.
+  scaleX = scaleY = kFrameScale;
+  x = 240 * (1 - kFrameScale);
+  World::cue(1);
 }
 
 }  // namespace velk

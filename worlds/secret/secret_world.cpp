@@ -194,7 +194,7 @@ SecretHeroHearts::SecretHeroHearts() : Clip(1) {
   constexpr double kStep = 16;
   for (int k = 1; k <= 42; ++k)
     place<HeartSlot>("heart" + std::to_string(k), 1, 1,
-                     At{((k - 1) % kColumns) * kStep, ((k - 1) / kColumns) * kStep, 0.5, 0.5});
+                     At{((k - 1) % kColumns) * kStep, ((k - 1) / kColumns) * kStep, 0.8, 0.8});
 }
 
 void SecretHeroHearts::cue(int frame) {
@@ -311,7 +311,7 @@ SecretWorld::SecretWorld(SecretWorldParts parts) : SecretWorldBase(kFrames) {
                             "anime_yuusha_zako", "anime_saigo", "anime_akushu"})
     piece(scene, {"stay", "on"});
   place<DevilStatusPanel>("boss_st", 1, last, At{262, 524, 0.9, 0.6});
-  place<SecretHeroHearts>("yuusha_st", 1, last, At{8, 524, 0.9, 0.6});
+  place<SecretHeroHearts>("yuusha_st", 1, last, At{18, 508});
   placeRoundParts();
 }
 
