@@ -87,7 +87,7 @@ Cloud::Cloud() : Clip(kFrames) {
   label("senmetsu_hai", kSenmetsuHai);
   label("kuma_chan", kKumaChan);
 
-  std::vector<int> c{1,   kShadowOn, kOnEnd, kRainCheck, 72,  78,  105, 117, kRainEnd, kSnowCheck, 183, 199,
+  std::vector<int> c{1,   kOn, kShadowOn, kOnEnd, kRainCheck, 72,  78,  105, 117, kRainEnd, kSnowCheck, 183, 199,
                      227, 238,       kHandFormed, 287,   kFist, kMoonCheck, kOpen, kClosed, 359, kSecondOpen,
                      kSecondClose, kLast, kIdle, 446, 463, 471, 495, 544, 560, 586, 634, 650, 676, 726, 734, 760,
                      790, 796, 812, 848, 852, 856, 871, 879, 916, 929, 940, 952, kKumaChanEnd};
@@ -142,6 +142,9 @@ void Cloud::cue(int frame) {
     gotoAndPlay(label);
     shadow.gotoAndPlay(label);
   };
+  // The cloud shows once it is placed: from its appearance on.
+  if (frame >= kOn)
+    if (Clip* body = child("kumo1")) body->visible = true;
   switch (frame) {
     case 1:
       kobushi_hiraku = false;
@@ -374,7 +377,10 @@ CloudBody::CloudBody() : Clip(CloudDrift::kFrames) {
 }
 
 void CloudBody::cue(int frame) {
-  if (frame == 1) hold();  // its sync clip moves it
+  if (frame != 1) return;
+  hold();  // its sync clip moves it
+  // Hidden over the empty place until the cloud is placed.
+  if (Clip* cloud = parent()) visible = cloud->currentFrame() >= Cloud::kOn;
 }
 
 CloudFaceBody::CloudFaceBody() : Clip(5) {
