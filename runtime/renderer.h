@@ -56,9 +56,4 @@ class Renderer {
 // Japanese.
 void drawShapes(Painter& p, const std::vector<Shape>& shapes, int frame, bool english = false);
 
-// Renders a tree to a PNG of w x h pixels with the stage fitted in and centred
-// (letterboxed by `background`). False, with the reason in *error, on failure.
-bool renderToPng(const Clip& root, const LookBook& looks, int w, int h, const std::string& path,
-                 std::string* error = nullptr, Argb background = 0xffffffff);
-
 }  // namespace velk
