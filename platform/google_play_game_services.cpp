@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/device_info.h"
+#include "runtime/float_text.h"
 
 namespace velk {
 
@@ -21,9 +22,7 @@ PhonePlatform runningMachine() {
 }
 
 std::string number(double v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+  return shortestDouble(v);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 
-#include "runtime/cairo_painter.h"
 
 namespace velk {
 
@@ -178,19 +177,6 @@ std::optional<Rect> Renderer::subtreeBounds(const Clip& c, Painter& p) const {
     if (auto b = subtreeBounds(*child, p)) unite(box, transformed(*b, child->localTransform()));
   }
   return box;
-}
-
-bool renderToPng(const Clip& root, const LookBook& looks, int w, int h, const std::string& path,
-                 std::string* error, Argb background) {
-  if (w <= 0 || h <= 0) {
-    if (error) *error = path + ": image size must be positive";
-    return false;
-  }
-  double scale = std::min(w / kStageWidth, h / kStageHeight);
-  CairoPainter painter(w, h, scale, (w - kStageWidth * scale) / 2, (h - kStageHeight * scale) / 2);
-  painter.clear(background);
-  Renderer(looks).render(root, painter);
-  return painter.writePng(path, error);
 }
 
 }  // namespace velk
