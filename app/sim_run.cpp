@@ -9,6 +9,8 @@
 #include "app/stage_view.h"
 #include "core/curtain.h"
 #include "core/game_root.h"
+#include "desktop/cairo_screen_shot.h"
+#include "desktop/curl_http_client.h"
 #include "online/online_services.h"
 #include "round/round_driver.h"
 #include "round/world.h"
@@ -67,11 +69,13 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   env.audio = &audio;
   stage.setRoot(std::make_unique<GameRoot>(env));
   auto& root = static_cast<GameRoot&>(*stage.root());
+  CairoScreenShooter shooter;
+  root.setScreenShooter(&shooter);
   std::unique_ptr<OnlineServices> online;
   if (!o.server.empty()) {
     ServerConfig config;
     applyServerUrl(config, o.server);
-    online = std::make_unique<OnlineServices>(root, config);
+    online = std::make_unique<OnlineServices>(root, config, std::make_unique<CurlHttpClient>());
   }
   std::unique_ptr<StageView> view;  // made on the first picture
   bool pngFailed = false;

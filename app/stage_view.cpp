@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/cairo_painter.h"
+#include "desktop/cairo_painter.h"
 #include "runtime/looks.h"
 #include "runtime/renderer.h"
 #include "runtime/stage.h"

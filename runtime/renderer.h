@@ -52,9 +52,4 @@ class Renderer {
 // Draws shapes as a look shows them at a frame.
 void drawShapes(Painter& p, const std::vector<Shape>& shapes, int frame);
 
-// Renders a tree to a PNG of w x h pixels with the stage fitted in and centred
-// (letterboxed by `background`). False, with the reason in *error, on failure.
-bool renderToPng(const Clip& root, const LookBook& looks, int w, int h, const std::string& path,
-                 std::string* error = nullptr, Argb background = 0xffffffff);
-
 }  // namespace velk
