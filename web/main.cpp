@@ -26,6 +26,8 @@
 #include "runtime/renderer.h"
 #include "runtime/stage.h"
 #include "web/canvas_painter.h"
+#include "web/canvas_screen_shot.h"
+#include "web/fetch_http_client.h"
 #include "web/web_audio.h"
 #include "web/web_sharing.h"
 
@@ -112,6 +114,7 @@ class App : public Display {
   std::unique_ptr<WebAudio> audio;
   bool soundsReady = false;
   std::unique_ptr<WebSharing> sharing;
+  CanvasScreenShooter shooter;
   std::unique_ptr<OnlineServices> online;
   Fit fit;
   double next = 0;
@@ -381,10 +384,11 @@ int main() {
   env.quit = [] {};  // a page is closed by its browser
   env.openUrl = [](const std::string& url) { page_open_url(url.c_str()); };
   auto root = std::make_unique<GameRoot>(std::move(env));
-  if (!offline) app->online = std::make_unique<OnlineServices>(*root, config);
+  if (!offline) app->online = std::make_unique<OnlineServices>(*root, config, std::make_unique<FetchHttpClient>());
   GameRoot* r = root.get();
   app->sharing = std::make_unique<WebSharing>([r](const std::string& text) { showShareNotice(*r, text); });
   root->setSharing(app->sharing.get());
+  root->setScreenShooter(&app->shooter);
   app->stage.setRoot(std::move(root));
   app->stage.setDisplay(app);
   app->next = emscripten_get_now();
