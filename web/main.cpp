@@ -25,6 +25,7 @@
 #include "runtime/looks.h"
 #include "runtime/renderer.h"
 #include "runtime/stage.h"
+#include "runtime/store.h"
 #include "web/canvas_painter.h"
 #include "web/canvas_screen_shot.h"
 #include "web/fetch_http_client.h"
@@ -254,17 +255,16 @@ EMSCRIPTEN_KEEPALIVE void velk_erase_text() {
   if (app && app->root()) app->stage.external([&] { eraseText(*app->root()); });
 }
 
-// Whether a save store's file in /data changed since the last call: the page
-// then writes the folder back to IndexedDB.
-EMSCRIPTEN_KEEPALIVE int velk_store_changed() {
-  static uint64_t last = 0;
-  uint64_t sum = 0;
+// A stamp of the save stores' files in /data (their times and sizes): the
+// page writes the folder back to IndexedDB whenever it moves.
+EMSCRIPTEN_KEEPALIVE double velk_store_stamp() {
+  uint32_t sum = 0;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator("/data", ec)) {
     auto t = e.last_write_time(ec).time_since_epoch().count();
-    sum = sum * 1000003u + static_cast<uint64_t>(t) + e.file_size(ec);
+    sum = sum * 1000003u + static_cast<uint32_t>(t) + static_cast<uint32_t>(e.file_size(ec));
   }
-  return std::exchange(last, sum) != sum ? 1 : 0;
+  return sum;
 }
 
 // --- what the page's tests use ------------------------------------------------
@@ -310,6 +310,7 @@ EMSCRIPTEN_KEEPALIVE const char* velk_state() {
       j["ending"] = endingOf(*root);
       if (roundEnded(*root)) j["round"] = roundFields(app->stage, 0);
       if (Clip* h = root->find("footer.how_to")) j["how_to"] = std::string(h->currentLabel());
+      if (root->S_iroiro) j["queued_orders"] = root->S_iroiro->getTextList("s_order");
       if (Clip* u = root->find("footer.uketori")) j["uketori"] = std::string(u->currentLabel());
       if (auto* r = root->findAs<ReceiveScreen>("footer.uketori")) {
         j["typed_code"] = r->typed(ReceiveScreen::Field::kCode);

@@ -57,14 +57,19 @@ var VP = {
   // when the page is hidden. One tab at a time writes (a Web Lock); a second
   // tab plays on what it loaded and keeps its changes to itself.
   // ?store=memory keeps everything in memory.
-  syncing: false, again: false, writer: false, syncs: 0,
+  syncing: false, again: false, writer: false, syncs: 0, synced: null,
+  stamp: function () { return typeof Module._velk_store_stamp === 'function' ? Module._velk_store_stamp() : null; },
+  // True when everything the stores flushed is in IndexedDB.
+  written: function () { return !VP.writer || (!VP.syncing && VP.synced === VP.stamp()); },
   persist: function () {
     if (!VP.writer) return;
     if (VP.syncing) { VP.again = true; return; }
     VP.syncing = true;
+    var stamp = VP.stamp();
     FS.syncfs(false, function (err) {
       VP.syncing = false; VP.syncs++;
       if (err) console.warn('store sync: ' + err);
+      else VP.synced = stamp;
       if (VP.again) { VP.again = false; VP.persist(); }
     });
   },
@@ -159,7 +164,7 @@ var VP = {
     });
     window.addEventListener('pagehide', function () { VP.persist(); });
     setInterval(function () {
-      if (ready() && Module._velk_store_changed()) VP.persist();
+      if (ready() && VP.synced !== VP.stamp()) VP.persist();
     }, 500);
     var watch = function () {
       if (ready()) VP.showTyping(Module._velk_wants_text() !== 0);
