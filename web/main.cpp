@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <utility>
 #include <memory>
 #include <string>
@@ -253,18 +252,6 @@ EMSCRIPTEN_KEEPALIVE void velk_type_text(const char* utf8) {
 }
 EMSCRIPTEN_KEEPALIVE void velk_erase_text() {
   if (app && app->root()) app->stage.external([&] { eraseText(*app->root()); });
-}
-
-// A stamp of the save stores' files in /data (their times and sizes): the
-// page writes the folder back to IndexedDB whenever it moves.
-EMSCRIPTEN_KEEPALIVE double velk_store_stamp() {
-  uint32_t sum = 0;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator("/data", ec)) {
-    auto t = e.last_write_time(ec).time_since_epoch().count();
-    sum = sum * 1000003u + static_cast<uint32_t>(t) + static_cast<uint32_t>(e.file_size(ec));
-  }
-  return sum;
 }
 
 // --- what the page's tests use ------------------------------------------------

@@ -1,6 +1,6 @@
 // The page's side of the front end (VP): the canvas size, the address's
-// settings, the events handed to the game, typing, sharing, and the save
-// folder kept in IndexedDB. main.cpp calls in through EM_JS wrappers.
+// settings, the events handed to the game, typing and sharing. main.cpp
+// calls in through EM_JS wrappers.
 
 var VP = {
   log: [],
@@ -49,53 +49,6 @@ var VP = {
     if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
     navigator.clipboard.writeText(text).catch(function (e) { console.warn('clipboard: ' + e); });
     return 1;
-  },
-
-  // --- the save folder ----------------------------------------------------------
-  // The save stores' folder /data lives in IndexedDB (IDBFS): loaded before
-  // main runs, written back when a store changed (checked twice a second) and
-  // when the page is hidden. One tab at a time writes (a Web Lock); a second
-  // tab plays on what it loaded and keeps its changes to itself.
-  // ?store=memory keeps everything in memory.
-  syncing: false, again: false, writer: false, syncs: 0, synced: null,
-  stamp: function () { return typeof Module._velk_store_stamp === 'function' ? Module._velk_store_stamp() : null; },
-  // True when everything the stores flushed is in IndexedDB.
-  written: function () { return !VP.writer || (!VP.syncing && VP.synced === VP.stamp()); },
-  persist: function () {
-    if (!VP.writer) return;
-    if (VP.syncing) { VP.again = true; return; }
-    VP.syncing = true;
-    var stamp = VP.stamp();
-    FS.syncfs(false, function (err) {
-      VP.syncing = false; VP.syncs++;
-      if (err) console.warn('store sync: ' + err);
-      else VP.synced = stamp;
-      if (VP.again) { VP.again = false; VP.persist(); }
-    });
-  },
-  mountStore: function () {
-    FS.mkdir('/data');
-    if (VP.params.get('store') === 'memory') return;
-    FS.mount(IDBFS, {}, '/data');
-    addRunDependency('velk-store');
-    var t = performance.now();
-    var load = function (writer) {
-      FS.syncfs(true, function (err) {
-        VP.report('store-loaded ' + (performance.now() - t).toFixed(1) + (writer ? '' : ' read-only') +
-                  (err ? ' error ' + err : ''));
-        VP.writer = writer;
-        removeRunDependency('velk-store');
-      });
-    };
-    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
-    if (navigator.locks && navigator.locks.request) {
-      navigator.locks.request('velk-store', { ifAvailable: true }, function (lock) {
-        load(!!lock);
-        if (lock) return new Promise(function () {});  // held while the page lives
-      }).catch(function () { load(true); });
-    } else {
-      load(true);
-    }
   },
 
   // --- typing -------------------------------------------------------------------
@@ -159,15 +112,17 @@ var VP = {
     });
     document.addEventListener('visibilitychange', function () {
       VA.setHidden(document.hidden);
-      if (document.hidden) VP.persist();
+      if (document.hidden) VS.save();
       if (ready()) Module._velk_visible(document.hidden ? 0 : 1);
     });
-    window.addEventListener('pagehide', function () { VP.persist(); });
-    setInterval(function () {
-      if (ready() && VP.synced !== VP.stamp()) VP.persist();
-    }, 500);
+    window.addEventListener('pagehide', function () { VS.save(); });
+    // After each frame: what the stores flushed goes to IndexedDB, the text
+    // field shows while the game takes typing.
     var watch = function () {
-      if (ready()) VP.showTyping(Module._velk_wants_text() !== 0);
+      if (ready()) {
+        VS.save();
+        VP.showTyping(Module._velk_wants_text() !== 0);
+      }
       requestAnimationFrame(watch);
     };
     requestAnimationFrame(watch);
@@ -175,7 +130,7 @@ var VP = {
 };
 
 Module.preRun = Module.preRun || [];
-Module.preRun.push(VP.mountStore);
+Module.preRun.push(VS.mount);
 Module.print = function (t) { console.log(t); };
 Module.printErr = function (t) { console.warn(t); };
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', VP.wire);

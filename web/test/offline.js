@@ -22,7 +22,7 @@ async function round(page, order) {
   await L.tap(page, 'title_btn');
   await L.until(page, 'the normal stage', (s) => s.screen === 'tsuujou' && s.curtain_rest);
   const end = await playRound(page, order, () => {});
-  await page.waitForFunction(() => VP.written(), { timeout: 10000, polling: 50 });
+  await page.waitForFunction(() => !VS.pending(), { timeout: 10000, polling: 50 });
   return end;
 }
 

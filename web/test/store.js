@@ -33,7 +33,7 @@ async function visit(url, profile, secondTab) {
     const s = await L.until(page, 'the how-to pages', (s) => s.how_to === 'on' || s.ticks > at.ticks + 300);
     // The how-to pages have been saved as seen; wait until the page has
     // written the folder back (it does within a second of a change).
-    await page.waitForFunction(() => VP.written(), { timeout: 10000, polling: 50 });
+    await page.waitForFunction(() => !VS.pending(), { timeout: 10000, polling: 50 });
     if (errors.length) throw new Error(errors.join('\n'));
     return { how_to: s.how_to, store: log, second_tab: other };
   } finally {
@@ -51,7 +51,7 @@ async function visit(url, profile, secondTab) {
     console.log(JSON.stringify({ first, second }));
     if (first.how_to !== 'on') throw new Error('the first visit showed no how-to pages');
     if (second.how_to === 'on') throw new Error('after a browser restart the how-to pages showed again: the store was lost');
-    if (!first.store.some((l) => l.startsWith('store-loaded') && !l.includes('read-only')))
+    if (!first.store.some((l) => l.startsWith('store-loaded') && !l.includes('read-only') && !l.includes('error')))
       throw new Error('the first tab did not write the store');
     if (!first.second_tab.some((l) => l.includes('read-only'))) throw new Error('a second tab wrote the store too');
   } finally {
