@@ -33,6 +33,8 @@ void GameRoot::shoki_all_F() {
       se_on = s->getBool("se_on", true);
       bgm_on = s->getBool("bgm_on", true);
       sound_settings_loaded_F();
+    } else if (key == "itsumo_hayaokuri") {
+      itsumo_hayaokuri = s->getBool(key, false);
     } else if (key == "score_i") {
       local_score = toUnsigned(s->getInt("score_i"));
     } else if (key == "G_get_i") {
