@@ -25,7 +25,7 @@
 #include "platform/platform_state.h"
 #include "round/round_root.h"
 #include "runtime/clip.h"
-#include "worlds/normal/finale/finale_state.h"
+#include "worlds/normal/finale/finale_root.h"
 #include "worlds/normal/normal_world_state.h"
 #include "worlds/secret/secret_root.h"
 
@@ -46,12 +46,13 @@ class GameRoot : public Clip,
                  public PoolState,
                  public CapsuleState,
                  public virtual RoundState,
-                 public NormalWorldState,
-                 public FinaleState,
+                 public virtual NormalWorldState,
+                 public virtual FinaleState,
                  public virtual SecretWorldState,
                  public PlatformState,
                  public virtual RoundRoot,
-                 public virtual SecretRoot {
+                 public virtual SecretRoot,
+                 public virtual FinaleRoot {
  public:
   static constexpr int kStartUpFrame = 1, kInitFrame = 2, kTitleFrame = 3;
   static constexpr int kRetryFrame = 4, kNormalFrame = 5;
@@ -121,7 +122,7 @@ class GameRoot : public Clip,
   void tweet_off_F() override;
   // Opens the capsule screen (capsule draw).
   void gacha_on_F();
-  void GameService_UnlockAchievement(const std::string& id);
+  void GameService_UnlockAchievement(const std::string& id) override;
 
  protected:
   void cue(int frame) override;

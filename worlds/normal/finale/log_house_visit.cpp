@@ -5,7 +5,7 @@ namespace velk {
 LogHouseVisit::LogHouseVisit() : FinaleClip(129, "finale.log_house") { cues({1, 75, 103, 129}); }
 
 void LogHouseVisit::cue(int frame) {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   switch (frame) {
     case 1:
       registerOnce();
