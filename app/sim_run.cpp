@@ -66,6 +66,7 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   }
   env.f_ww = o.screenW;
   env.f_hh = o.screenH;
+  env.systemLanguage = o.lang;
   env.audio = &audio;
   stage.setRoot(std::make_unique<GameRoot>(env));
   auto& root = static_cast<GameRoot&>(*stage.root());
