@@ -43,6 +43,10 @@ bool usableSize(const TextStyle& s) { return std::isfinite(s.size) && s.size > 0
 
 constexpr double kMaxKeptSide = 4096;
 constexpr size_t kKeptBudget = 96u << 20;  // bytes of bitmaps the page keeps
+constexpr double kBuildMsPerFrame = 4;
+// A bigger look (a backdrop as large as the screen) costs more to make and
+// copy than to draw.
+constexpr size_t kMaxKeptBytes = 2u << 20;
 
 double matrixScale(const Affine& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
@@ -67,6 +71,7 @@ void CanvasPainter::begin(int w, int h, double scale, double offsetX, double off
   }
   scale_ = scale;
   ++frame_;
+  buildMs_ = 0;
   vc_begin(target_, std::max(1, w), std::max(1, h), background);
   matrixSent_ = false;
   ++calls_;
@@ -249,12 +254,13 @@ void CanvasPainter::drawKept(uint64_t owner, const void* key, const Rect& bounds
     double px0 = std::floor(bounds.x * rs) - 1, py0 = std::floor(bounds.y * rs) - 1;
     double w = std::ceil((bounds.x + bounds.w) * rs) + 1 - px0, h = std::ceil((bounds.y + bounds.h) * rs) + 1 - py0;
     size_t bytes = static_cast<size_t>(w * h * 4);
-    if (w > kMaxKeptSide || h > kMaxKeptSide || bytes > kKeptBudget / 4) {
+    if (w > kMaxKeptSide || h > kMaxKeptSide || bytes > kMaxKeptBytes || buildMs_ > kBuildMsPerFrame) {
       ++keptStats_.direct;
       draw();
       return;
     }
     evictKept(bytes);
+    double t0 = emscripten_get_now();
     int id = vc_keep_begin(static_cast<int>(w), static_cast<int>(h));
     std::vector<State> saved;
     saved.swap(stack_);
@@ -267,6 +273,7 @@ void CanvasPainter::drawKept(uint64_t owner, const void* key, const Rect& bounds
     keeping_ = false;
     stack_.swap(saved);
     vc_keep_end();
+    buildMs_ += emscripten_get_now() - t0;
     matrixSent_ = false;
     it = kept_.emplace(k, Kept{id, rs, px0, py0, bytes, 0}).first;
     keptStats_.bytes += bytes;

@@ -38,7 +38,9 @@ class CanvasPainter final : public Painter {
   Rect measureText(std::string_view utf8, Point at, const TextStyle& s) override;
   // Still looks become bitmaps of the page (one per raster scale), copied on
   // later calls; as the desktop painter's, translucent or nested ones are
-  // drawn as they are.
+  // drawn as they are. A frame makes bitmaps for a few milliseconds at most
+  // (a new screen's many looks spread over its first frames); beyond that a
+  // look is drawn as it is until a later frame keeps it.
   void drawKept(uint64_t owner, const void* key, const Rect& bounds, const std::function<void()>& draw) override;
 
   struct KeptStats {
@@ -81,6 +83,7 @@ class CanvasPainter final : public Painter {
   std::map<KeptKey, Kept> kept_;
   KeptStats keptStats_;
   uint64_t frame_ = 0;
+  double buildMs_ = 0;  // spent making bitmaps in this frame
   std::vector<State> stack_{State{}};
   bool matrixSent_ = false;
   std::vector<double> ops_;
