@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/painter.h"
@@ -76,6 +78,10 @@ class CanvasPainter final : public Painter {
     uint64_t used;
   };
   void evictKept(size_t incoming);
+
+  // Wrapped texts by style and text (the game's own line breaks).
+  const std::string& wrapped(std::string_view utf8, const TextStyle& s);
+  std::unordered_map<std::string, std::string> wrapped_;
 
   int target_;
   double scale_ = 1;
