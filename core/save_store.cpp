@@ -21,6 +21,7 @@ const std::vector<KeyDefault>& iroiroDefaults() {
         {"bgm_on", true},
         {"how_to_shoki", false},
         {"itsumo_hayaokuri", false},
+        {"lang", std::string()},
         {"score_i", int64_t{0}},
         {"cong_lvl", int64_t{0}},
         {"himitsu_ari", int64_t{0}},

@@ -35,6 +35,10 @@ void GameRoot::shoki_all_F() {
       sound_settings_loaded_F();
     } else if (key == "itsumo_hayaokuri") {
       itsumo_hayaokuri = s->getBool(key, false);
+    } else if (key == "lang") {
+      // The player's choice in the sound panel, else the system's language.
+      std::string chosen = s->getText(key);
+      set_lang_F(chosen.empty() ? languageCode(env_.systemLanguage) : chosen);
     } else if (key == "score_i") {
       local_score = toUnsigned(s->getInt("score_i"));
     } else if (key == "G_get_i") {
