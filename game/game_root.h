@@ -76,7 +76,7 @@ class GameRoot : public Clip,
   unsigned purse() const override { return local_G_coin_i; }
   bool haikeiOn() const override { return haikei_on; }
 
-  // --- platform services (do-nothing stand-ins until their owners exist) --
+  // --- platform services (do-nothing ones unless the front end hands others) --
   SignUpService& signUp() { return *signUp_; }
   GameServices& gameServices() override { return *gameServices_; }
   ExternalLinks& links() { return *links_; }

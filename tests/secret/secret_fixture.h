@@ -155,7 +155,7 @@ class SecretFixture : public GameFixture {
     auto r = std::make_unique<GameRoot>(env);
     r->makeWorld = [this](const std::string& mode) -> std::unique_ptr<Clip> {
       if (mode != "himitsu") return nullptr;
-      if (standIns) return std::make_unique<SecretWorld>();
+      if (standIns) return std::make_unique<SecretWorld>(SecretWorldParts{});
       SecretWorldParts parts;
       for (int k = 1; k <= 5; ++k)
         parts.elements[k - 1] = [this, k] { return std::make_unique<FixtureElement>(k, scripts[k], &log); };
