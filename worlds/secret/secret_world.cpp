@@ -55,6 +55,30 @@ class DetachedSecretRoot : public DetachedRoundRoot, public SecretRoot {
 
 }  // namespace
 
+void SecretWorldState::secret_world_reset_F() {
+  ike_doku_lvl = ike_kazan_lvl = ike_cyclops_lvl = 0;
+  hurasuko = devil_up_i = boss_exp = 0;
+  ike_doku = ike_hyouzan = false;
+  yuki_doku = yuki_hyouzan = yuki_kazan = yuki_cyclops = false;
+  hyouzan = takibi = takibi_go_ok = takibi_cyclops = false;
+  onsen_kansei = gattai_3biki = yuki_LU = doku_hand_tanjou_chu = false;
+  moon_ready = tsuno_kazan = tsuno_hyouzan = false;
+  haikei_on = haikei_aka = false;
+  lilliput_kougeki_ok = cyclops_kougeki_ok = bomboy_kougeki_ok = false;
+  kazan_tsuno_ready = false;
+
+  boss_lvl = 1;
+  boss_next_exp = boss_next_exp1;
+  frame_i = 3;
+  boss_heart_lvl1 = 20;
+  boss_heart_lvl2 = 28;
+  boss_heart_lvl3 = 36;
+  boss_heart_lvl4 = 42;
+  dekoboko_LU = dekoboko_RU = dekoboko_LD = true;
+  dekoboko_RD = false;
+  dekoboko_LU_ST = dekoboko_RU_ST = dekoboko_LD_ST = dekoboko_RD_ST = "FLAT";
+}
+
 SecretRoot& secretRoot(Clip& c) {
   static DetachedSecretRoot standIn;
   return rootView<SecretRoot>(c, standIn, "secret world's state");

@@ -14,6 +14,11 @@ namespace velk {
 enum class Corner { LU, RU, LD, RD };
 
 struct SecretWorldState {
+  // The secret stage's set-up: the flags, the devil and the corners back to
+  // their start (the meter's and the probe's measures are kept: the world's
+  // build fills them in).
+  void secret_world_reset_F();
+
   int ike_doku_lvl = 0, ike_kazan_lvl = 0, ike_cyclops_lvl = 0, hurasuko = 0;
   int devil_up_i = 0, boss_exp = 0;
 
