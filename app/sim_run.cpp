@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "app/stage_view.h"
@@ -316,10 +317,15 @@ Round OrderPlayer::play(const std::string& order, bool last) {
 }
 
 unsigned jobsFor(const Options& o) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)o;
+  return 1;  // a build without threads
+#else
   size_t orders = std::max<size_t>(1, o.orders.size());
   if (!o.dataDir.empty() || !o.server.empty() || !o.pngAt.empty()) return 1;
   unsigned jobs = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
   return static_cast<unsigned>(std::min<size_t>(jobs, orders));
+#endif
 }
 
 int run(const Options& o, std::ostream& out, std::ostream& err) {
@@ -336,13 +342,14 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     out << r.report.dump() << '\n';
     status = std::max(status, r.status);
   };
-  unsigned jobs = jobsFor(o);
-  if (jobs <= 1) {
+  auto oneAfterAnother = [&] {
     OrderPlayer player(o, assets);
     for (size_t i = 0; i < orders.size(); ++i) write(player.play(orders[i], i + 1 == orders.size()));
     out.flush();
     return status;
-  }
+  };
+  unsigned jobs = jobsFor(o);
+  if (jobs <= 1) return oneAfterAnother();
   // Each thread plays the next order not taken yet on a game of its own; the
   // reports are written as soon as all before them are.
   std::vector<std::optional<Round>> done(orders.size());
@@ -359,7 +366,15 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
   };
   std::vector<std::thread> threads;
-  for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(work);
+  for (unsigned j = 0; j < jobs; ++j) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error& e) {
+      err << "velk-sim: " << threads.size() << " of " << jobs << " threads started (" << e.what() << ")\n";
+      break;
+    }
+  }
+  if (threads.empty()) return oneAfterAnother();
   for (size_t i = 0; i < orders.size(); ++i) {
     std::unique_lock lock(m);
     ready.wait(lock, [&] { return done[i].has_value(); });
