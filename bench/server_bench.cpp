@@ -5,7 +5,7 @@
 // latency percentiles. The PostgreSQL case runs on a throw-away cluster
 // (skipped when PostgreSQL is not installed).
 //
-//   velk-bench --benchmark_filter=UploadOrder
+//   velk-bench --benchmark_filter=Server
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <pthread.h>
@@ -81,7 +81,7 @@ struct Storage {
   }
 };
 
-void UploadOrder(benchmark::State& state, bool postgres) {
+void ServerUploadOrder(benchmark::State& state, bool postgres) {
   initSecrets();
   Storage storage;
   std::string error;
@@ -184,7 +184,7 @@ void UploadOrder(benchmark::State& state, bool postgres) {
   state.counters["failed"] = static_cast<double>(failed_total);
 }
 
-BENCHMARK_CAPTURE(UploadOrder, Sqlite, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(UploadOrder, Postgres, true)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServerUploadOrder, Sqlite, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ServerUploadOrder, Postgres, true)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -148,16 +148,13 @@ void DownloadController::Run() {
       }
       break;
     case DownloadSaveData_Complete: {
+      // The orders move to this device's user id. A device that has none
+      // yet (its sign-up never got through) sends 0 and takes over the
+      // transferred account, whose id the answer carries.
       std::optional<std::string> id = server_.usrId();
-      if (!id) {
-        // The orders move to this device's user id: without one there is
-        // nothing to report yet.
-        stopped();
-        return;
-      }
       const OnlineState& s = server_.state();
       FormFields c = server_.commonFields();
-      c.emplace_back(p::kUsrId, *id);
+      c.emplace_back(p::kUsrId, id ? *id : std::string("0"));
       c.emplace_back(p::kRelationCode, s.Temp_relation_code);
       c.emplace_back(p::kRelationPass, s.Temp_relation_pass);
       c.emplace_back(p::kLang, r->lang_i);
@@ -256,6 +253,11 @@ void DownloadController::ResDlComplete(const HttpAnswer& answer) {
   nlohmann::json list = server_.RecvJson(answer);
   GameRoot* r = server_.root();
   if (!server_.ResultCodeCheck(list, true) || !r || !r->S_iroiro) return stopped();
+  if (!server_.usrId()) {
+    auto it = list[0].find(p::kUsrId);
+    if (it != list[0].end() && it->is_string() && isAcceptableUserId(it->get<std::string>()))
+      r->set_unflushed_F(r->S_iroiro, "s_usrId", it->get<std::string>());
+  }
   r->set_unflushed_F(r->S_iroiro, "download_status", int64_t{DownloadSaveData_None});
   r->set_unflushed_F(r->S_iroiro, "download_order_page", int64_t{0});
   r->flush_F(r->S_iroiro);

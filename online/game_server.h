@@ -22,8 +22,14 @@ class GameRoot;
 
 // The list an answer decodes to: "[" + text + "]" as JSON; empty when there
 // was no answer or it is not JSON. An answer whose first element is not a
-// record also counts as empty.
+// record also counts as empty, and so does any answer with an HTTP status
+// other than 2xx, whatever its body says (a proxy's error page or a redirect
+// is no word of the game server), and one over kMaxAnswerBytes.
 nlohmann::json decodeAnswerList(const HttpAnswer& answer);
+
+// A user id as the game takes it from the server: decimal digits, the first
+// not 0, at most as many as the server gives.
+bool isAcceptableUserId(std::string_view id);
 
 // A result code read as an integer: a whole number, or a text of decimal
 // digits (with an optional sign). Nothing for anything else.

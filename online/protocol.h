@@ -39,8 +39,10 @@ inline constexpr std::string_view kOrderFieldClose = "]";
 inline constexpr std::string_view kListIndexOpen = "[";
 inline constexpr std::string_view kListIndexClose = "]";
 
-// Answer fields. `usrId` (signup, status_check) is always a JSON string of
-// decimal digits: it is too long for a number to carry exactly.
+// Answer fields. `usrId` (signup, status_check, and dlcomplete when the
+// receiving device sent the id 0: it takes over the transferred account) is
+// always a JSON string of decimal digits: it is too long for a number to
+// carry exactly.
 inline constexpr std::string_view kResultCode = "result_code";
 inline constexpr std::string_view kMessage = "message";
 inline constexpr std::string_view kOrderCount = "order_count";

@@ -12,14 +12,6 @@
 
 namespace velk {
 
-namespace {
-
-bool allDigits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-}  // namespace
-
 void ServerSignUp::ReqSignUp() {
   GameRoot* r = server_.root();
   if (!r) return;
@@ -69,10 +61,10 @@ void ServerSignUp::ResSignUp(const HttpAnswer& answer) {
   if (!server_.usrId()) {
     const nlohmann::json& record = list[0];
     auto it = record.find(protocol::kUsrId);
-    if (it != record.end() && it->is_string() && allDigits(it->get<std::string>())) {
+    if (it != record.end() && it->is_string() && isAcceptableUserId(it->get<std::string>())) {
       r->save_F(r->S_iroiro, "s_usrId", it->get<std::string>());
     } else if (r->stage()) {
-      r->stage()->diagnostics().trace("sign-up: the server's answer carries no user id made of digits; none stored");
+      r->stage()->diagnostics().trace("sign-up: the server's answer carries no user id the game takes; none stored");
     }
   }
   if (sendPendingAchievements) sendPendingAchievements();

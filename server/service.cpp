@@ -130,6 +130,7 @@ struct Service::Transfer {
   std::string gamedata;
   int64_t order_count = 0;
   bool retired = false;
+  int64_t retired_at = 0;
   std::optional<std::string> completed_by;
 };
 
@@ -402,6 +403,7 @@ int Service::openTransfer(const std::string& code, const std::string& pass, Tran
   out->gamedata = row->text(2);
   out->order_count = row->integer(3);
   out->retired = !row->isNull(7);
+  out->retired_at = row->integer(7);
   if (!row->isNull(8)) out->completed_by = row->text(8);
   if (out->retired || row->integer(4) <= t) return p::kResultTransferExpired;
   return 0;
@@ -476,18 +478,24 @@ Answer Service::dlComplete(FieldSet& f) {
   std::string code, pass;
   bool secrets = takeSecrets(f, &code, &pass);
   auto lang = f.take(p::kLang);
-  if (!usr || !isUserId(*usr) || !secrets || !lang || !isLang(*lang) || !f.allTaken())
+  // "0": the receiving device has no id yet and takes over the account.
+  const bool takeover = usr && *usr == "0";
+  if (!usr || !(takeover || isUserId(*usr)) || !secrets || !lang || !isLang(*lang) || !f.allTaken())
     return fail(p::kResultBadRequest);
   Transfer tr;
   int rc = openTransfer(code, pass, &tr);
+  const int64_t t = now();
   // A repeated completion (its first answer was lost) is answered again.
-  if (rc == p::kResultTransferExpired && tr.completed_by == *usr) return ok();
+  if (rc == p::kResultTransferExpired && tr.completed_by) {
+    if (!takeover && tr.completed_by == *usr) return ok();
+    if (takeover && tr.completed_by == tr.usr_id && t < tr.retired_at + kDayMs) return takenOver(tr.usr_id);
+  }
   if (rc) return fail(rc);
+  if (takeover) *usr = tr.usr_id;
   auto exists = userExists(*usr);
   if (!exists) return fail(p::kResultServerError);
   if (!*exists) return fail(p::kResultUnknownUser);
 
-  const int64_t t = now();
   bool raced = false;
   bool stored = db_.transact([&](Tx& tx) {
     raced = false;
@@ -532,7 +540,13 @@ Answer Service::dlComplete(FieldSet& f) {
   });
   if (!stored) return fail(p::kResultServerError);
   if (raced) return fail(p::kResultTransferExpired);
-  return ok();
+  return takeover ? takenOver(*usr) : ok();
+}
+
+Answer Service::takenOver(const std::string& usr_id) {
+  Answer a = ok();
+  a.json[std::string(p::kUsrId)] = usr_id;
+  return a;
 }
 
 // --- the desktop game services ------------------------------------------------------

@@ -88,6 +88,8 @@ class Service {
   Answer getOrderCount(FieldSet& f);
   Answer downloadOrder(FieldSet& f);
   Answer dlComplete(FieldSet& f);
+  // The completion's answer to a device that took over `usr_id`.
+  Answer takenOver(const std::string& usr_id);
   Answer signIn(FieldSet& f);
   Answer unlockAchievement(FieldSet& f);
   Answer getAchievement(FieldSet& f);

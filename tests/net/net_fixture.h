@@ -68,6 +68,7 @@ class LocalServer {
 
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   int port() const { return port_; }
+  bool running() const { return server_ != nullptr; }
   server::Service& service() { return server_->service(); }
 
   // The endpoint and result code of every request answered so far.

@@ -8,6 +8,7 @@
 #include "online/transfer_screen.h"
 #include "online/transfer_service.h"
 #include "tests/net/net_fixture.h"
+#include "tests/net/scripted_server.h"
 
 namespace velk::testing {
 namespace {
@@ -143,13 +144,20 @@ struct TransferTest : NetFixture {
     ASSERT_TRUE(tap("footer.uketori.ok_btn"));
   }
 
-  // A fresh data directory and a fresh game on it, signed up.
+  // A fresh data directory and a fresh game on it, signed up (unless the
+  // server is down).
   void bootSecondDevice() {
     transfer.reset();
     online.reset();
     stage.reset();
     env.dataDir = dataDir / "second";
     std::filesystem::create_directories(env.dataDir);
+    if (server.port() > 0 && !server.running()) {
+      bootOnline();
+      transfer = std::make_unique<DataTransfer>(online->server(), online->orders());
+      settle();
+      return;
+    }
     boot();
   }
 
@@ -265,6 +273,65 @@ TEST_F(TransferTest, ARestoreOnAFreshDeviceBringsEverythingBackAndRetiresTheCode
   EXPECT_EQ(store().getInt(kKeyA), 1);
   EXPECT_EQ(store().getInt("G_coin_i"), coins);
   expectClean();
+}
+
+// A device whose sign-up never got through restores all the same and takes
+// over the transferred account with its id.
+TEST_F(TransferTest, ARestoreOnADeviceWithoutAnIdTakesOverTheAccount) {
+  Progress p;
+  playerWithQueuedOrder(p);
+  const std::string oldId = *usrId();
+  auto [code, pass] = handOver();
+  ASSERT_FALSE(code.empty());
+
+  server.stop();
+  bootSecondDevice();
+  ASSERT_FALSE(usrId());
+  ASSERT_TRUE(server.start());
+  bool completed = false;
+  transfer->StartDownLoad([&] { completed = true; }, code, pass);
+  settle();
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(server.requests().back().endpoint, "dlcomplete");
+  EXPECT_EQ(server.requests().back().code, 200);
+  expectProgress(p);
+  EXPECT_EQ(store().getInt("download_status"), 0);
+  EXPECT_EQ(usrId(), oldId);
+  EXPECT_EQ(server.ordersOf(oldId), (std::vector<std::string>{kKeyB, kKeyA}));
+  // The taken-over id is this device's own from now on: the title checks it.
+  bootSecondDevice();
+  EXPECT_EQ(usrId(), oldId);
+  EXPECT_EQ(server.requests().back().endpoint, "status_check");
+  EXPECT_EQ(server.requests().back().code, 200);
+  expectClean();
+}
+
+// An answer with an error status is no answer of the game server, whatever
+// its body: the transfer screen stays put and the save data stays.
+TEST_F(TransferTest, AnErrorStatusWithASuccessBodyErasesNothing) {
+  ScriptedServer scripted;
+  serverUrl = scripted.url();
+  const std::string id = "12345678901234567890";
+  scripted.answer(R"({"result_code":200,"message":"","usrId":")" + id + "\"}");
+  boot();
+  Progress p;
+  writeProgress(p);
+  const std::string success = R"({"result_code":200,"message":"","relation_code":"123456789012","relation_pass":"abcdefgh"})";
+  openMenuEntry("hikitsugi_btn");
+  ASSERT_TRUE(tap("footer.hikitsugi.ok_btn"));
+  // The player may press again after each failure.
+  for (int status : {500, 302}) {
+    SCOPED_TRACE(status);
+    scripted.answer(success, status);
+    ASSERT_TRUE(tap("footer.hikitsugi.ok2_btn"));
+    settle();
+    EXPECT_EQ(label("footer.hikitsugi"), "on2");
+    EXPECT_EQ(clip("error_dialog")->currentLabel(), "on");
+    expectProgress(p);
+    EXPECT_EQ(usrId(), id);
+    EXPECT_EQ(scripted.seen().back().path, "/rizerir/tool/upload_gamedata");
+    send("error_dialog", "stay");
+  }
 }
 
 TEST_F(TransferTest, OrdersComeInPagesThatStartRightAfterThePreviousOne) {
