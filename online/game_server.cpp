@@ -73,6 +73,30 @@ std::optional<std::string> GameServer::usrId() const {
   return id;
 }
 
+std::optional<std::string> GameServer::deviceKey() const {
+  GameRoot* r = root();
+  if (!r || !r->S_iroiro) return std::nullopt;
+  std::string key = r->S_iroiro->getText(kDeviceKeyStoreKey);
+  if (key.empty() || key == "0") return std::nullopt;
+  return key;
+}
+
+void GameServer::addAccountFields(FormFields& fields, const std::string& id) const {
+  fields.emplace_back(protocol::kUsrId, id);
+  if (auto key = deviceKey()) fields.emplace_back(protocol::kDeviceKey, *key);
+}
+
+void GameServer::storeAccount(const std::string& id, const std::string& key, bool flush) {
+  GameRoot* r = root();
+  if (!r || !r->S_iroiro) return;
+  if (id.empty())
+    r->set_unflushed_F(r->S_iroiro, "s_usrId", int64_t{0});
+  else
+    r->set_unflushed_F(r->S_iroiro, "s_usrId", id);
+  r->set_unflushed_F(r->S_iroiro, kDeviceKeyStoreKey, key);
+  if (flush) r->flush_F(r->S_iroiro);
+}
+
 void GameServer::RequestUrl(const std::string& url, const FormFields& fields, AnswerHandler handler, bool,
                             bool showIcon) {
   if (showIcon) Show_tsuushin_chu(true);

@@ -53,6 +53,8 @@ bool isForm(std::string_view content_type) {
 // A code or password as the player typed it: anything short and printable is
 // looked at (and is simply wrong if it is no code); longer or binary input is
 // no request of the game.
+constexpr std::string_view kAccountQuery = "SELECT 1 FROM users WHERE usr_id = ?1 AND key_hash = ?2";
+
 bool isTypedSecret(const std::string& s) { return !s.empty() && s.size() <= 64 && isUtf8WithoutControls(s); }
 
 class HashSlot {
@@ -200,13 +202,19 @@ Answer Service::handle(Endpoint e, std::string_view content_type, std::string_vi
   return fail(p::kResultBadRequest);
 }
 
-std::optional<bool> Service::userExists(const std::string& usr_id) {
+std::optional<bool> Service::accountActs(const Account& a) {
   bool found = false;
-  bool ok = db_.run([&](Tx& tx) {
-    found = !tx.exec("SELECT 1 FROM users WHERE usr_id = ?1", {usr_id}).rows.empty();
-  });
+  bool ok = db_.run([&](Tx& tx) { found = !tx.exec(kAccountQuery, {a.usr_id, a.key_hash}).rows.empty(); });
   if (!ok) return std::nullopt;
   return found;
+}
+
+std::optional<Service::Account> Service::takeAccount(FieldSet& f) {
+  auto usr = f.take(p::kUsrId);
+  auto key = f.take(p::kDeviceKey);
+  if (!usr || !isUserId(*usr) || (key && !isDeviceKey(*key))) return std::nullopt;
+  // Without a key the hash is empty, which no account has: it acts for no one.
+  return Account{*usr, key ? deviceKeyHash(*key) : std::string()};
 }
 
 Answer Service::signUp(FieldSet& f) {
@@ -215,16 +223,20 @@ Answer Service::signUp(FieldSet& f) {
   const int64_t t = now();
   for (int attempt = 0; attempt < 5; ++attempt) {
     std::string id = newUserId();
+    std::string key = newDeviceKey();
     int64_t inserted = 0;
     bool stored = db_.run([&](Tx& tx) {
-      inserted = tx.exec("INSERT INTO users (usr_id, created_at) VALUES (?1, ?2) ON CONFLICT DO NOTHING",
-                         {id, t})
+      inserted = tx.exec(
+                       "INSERT INTO users (usr_id, created_at, key_hash, tag) VALUES (?1, ?2, ?3, ?4)"
+                       " ON CONFLICT DO NOTHING",
+                       {id, t, deviceKeyHash(key), newPlayerTag()})
                      .changes;
     });
     if (!stored) return fail(p::kResultServerError);
     if (inserted == 1) {
       Answer a = ok();
       a.json[std::string(p::kUsrId)] = id;
+      a.json[std::string(p::kDeviceKey)] = key;
       return a;
     }
   }
@@ -232,20 +244,21 @@ Answer Service::signUp(FieldSet& f) {
 }
 
 Answer Service::statusCheck(FieldSet& f) {
-  auto usr = f.take(p::kUsrId);
-  if (!usr || !isUserId(*usr) || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto exists = userExists(*usr);
-  if (!exists) return fail(p::kResultServerError);
-  if (!*exists) return fail(p::kResultUnknownUser);
+  auto acc = takeAccount(f);
+  if (!acc || !f.allTaken()) return fail(p::kResultBadRequest);
+  auto acts = accountActs(*acc);
+  if (!acts) return fail(p::kResultServerError);
+  if (!*acts) return fail(p::kResultUnknownUser);
   Answer a = ok();
-  a.json[std::string(p::kUsrId)] = *usr;
+  a.json[std::string(p::kUsrId)] = acc->usr_id;
   return a;
 }
 
 Answer Service::uploadOrder(FieldSet& f) {
-  auto usr = f.take(p::kUsrId);
+  auto acc = takeAccount(f);
   auto lang = f.take(p::kLang);
-  if (!usr || !isUserId(*usr) || !lang || !isLang(*lang)) return fail(p::kResultBadRequest);
+  if (!acc || !lang || !isLang(*lang)) return fail(p::kResultBadRequest);
+  const std::string* usr = &acc->usr_id;
   std::vector<std::string> orders;
   for (auto& field : f.rest()) {
     const std::string& n = field.name;
@@ -272,7 +285,7 @@ Answer Service::uploadOrder(FieldSet& f) {
     array += "}";
     stored = db_.run([&](Tx& tx) {
       auto r = tx.exec(
-          "WITH u AS (SELECT usr_id FROM users WHERE usr_id = ?1),"
+          "WITH u AS (SELECT usr_id FROM users WHERE usr_id = ?1 AND key_hash = ?4),"
           " ins AS (INSERT INTO player_orders (usr_id, order_str, found_at)"
           "   SELECT u.usr_id, o, ?3 FROM u, unnest(?2::text[]) AS o ORDER BY o"
           "   ON CONFLICT DO NOTHING RETURNING order_str),"
@@ -280,12 +293,12 @@ Answer Service::uploadOrder(FieldSet& f) {
           "   SELECT order_str, 1 FROM ins ORDER BY order_str"
           "   ON CONFLICT (order_str) DO UPDATE SET players = order_counts.players + 1)"
           " SELECT count(*) FROM u",
-          {*usr, array, t});
+          {*usr, array, t, acc->key_hash});
       known = !r.rows.empty() && r.rows[0].integer(0) == 1;
     });
   } else {
     stored = db_.transact([&](Tx& tx) {
-      known = !tx.exec("SELECT 1 FROM users WHERE usr_id = ?1", {*usr}).rows.empty();
+      known = !tx.exec(kAccountQuery, {*usr, acc->key_hash}).rows.empty();
       if (!known) return Commit::kRollback;
       for (const auto& o : orders) {
         auto ins = tx.exec(
@@ -307,13 +320,14 @@ Answer Service::uploadOrder(FieldSet& f) {
 }
 
 Answer Service::uploadGameData(FieldSet& f) {
-  auto usr = f.take(p::kUsrId);
-  if (!usr || !isUserId(*usr)) return fail(p::kResultBadRequest);
+  auto acc = takeAccount(f);
+  if (!acc) return fail(p::kResultBadRequest);
   auto state = readGameState(f);
   if (!state || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto exists = userExists(*usr);
-  if (!exists) return fail(p::kResultServerError);
-  if (!*exists) return fail(p::kResultUnknownUser);
+  auto acts = accountActs(*acc);
+  if (!acts) return fail(p::kResultServerError);
+  if (!*acts) return fail(p::kResultUnknownUser);
+  const std::string* usr = &acc->usr_id;
 
   const std::string pass = newTransferPass();
   std::string hash;
@@ -475,26 +489,47 @@ Answer Service::downloadOrder(FieldSet& f) {
 
 Answer Service::dlComplete(FieldSet& f) {
   auto usr = f.take(p::kUsrId);
+  auto key = f.take(p::kDeviceKey);
   std::string code, pass;
   bool secrets = takeSecrets(f, &code, &pass);
   auto lang = f.take(p::kLang);
   // "0": the receiving device has no id yet and takes over the account.
   const bool takeover = usr && *usr == "0";
-  if (!usr || !(takeover || isUserId(*usr)) || !secrets || !lang || !isLang(*lang) || !f.allTaken())
+  if (!usr || !(takeover || isUserId(*usr)) || (key && (takeover || !isDeviceKey(*key))) || !secrets || !lang ||
+      !isLang(*lang) || !f.allTaken())
     return fail(p::kResultBadRequest);
+  const Account receiver{*usr, key ? deviceKeyHash(*key) : std::string()};
   Transfer tr;
   int rc = openTransfer(code, pass, &tr);
   const int64_t t = now();
   // A repeated completion (its first answer was lost) is answered again.
   if (rc == p::kResultTransferExpired && tr.completed_by) {
-    if (!takeover && tr.completed_by == *usr) return ok();
-    if (takeover && tr.completed_by == tr.usr_id && t < tr.retired_at + kDayMs) return takenOver(tr.usr_id);
+    if (!takeover && tr.completed_by == *usr) {
+      auto acts = accountActs(receiver);
+      if (!acts) return fail(p::kResultServerError);
+      return *acts ? ok() : fail(p::kResultUnknownUser);
+    }
+    // A day to ask again for the key whose answer was lost.
+    if (takeover && tr.completed_by == tr.usr_id && t < tr.retired_at + kDayMs) {
+      std::string new_key = newDeviceKey();
+      if (!db_.run([&](Tx& tx) {
+            tx.exec("UPDATE users SET key_hash = ?2 WHERE usr_id = ?1", {tr.usr_id, deviceKeyHash(new_key)});
+          }))
+        return fail(p::kResultServerError);
+      return takenOver(tr.usr_id, new_key);
+    }
   }
   if (rc) return fail(rc);
-  if (takeover) *usr = tr.usr_id;
-  auto exists = userExists(*usr);
-  if (!exists) return fail(p::kResultServerError);
-  if (!*exists) return fail(p::kResultUnknownUser);
+  if (!takeover) {
+    auto acts = accountActs(receiver);
+    if (!acts) return fail(p::kResultServerError);
+    if (!*acts) return fail(p::kResultUnknownUser);
+  } else {
+    *usr = tr.usr_id;
+  }
+  // The device that takes over the account gets a key of its own; the keys
+  // of the devices before it act no more.
+  const std::string new_key = takeover ? newDeviceKey() : std::string();
 
   bool raced = false;
   bool stored = db_.transact([&](Tx& tx) {
@@ -507,6 +542,7 @@ Answer Service::dlComplete(FieldSet& f) {
       raced = true;
       return Commit::kRollback;
     }
+    if (takeover) tx.exec("UPDATE users SET key_hash = ?2 WHERE usr_id = ?1", {*usr, deviceKeyHash(new_key)});
     if (tr.usr_id != *usr) {
       // Orders both accounts found lose the old account's count.
       tx.exec(
@@ -540,39 +576,23 @@ Answer Service::dlComplete(FieldSet& f) {
   });
   if (!stored) return fail(p::kResultServerError);
   if (raced) return fail(p::kResultTransferExpired);
-  return takeover ? takenOver(*usr) : ok();
+  return takeover ? takenOver(*usr, new_key) : ok();
 }
 
-Answer Service::takenOver(const std::string& usr_id) {
+Answer Service::takenOver(const std::string& usr_id, const std::string& key) {
   Answer a = ok();
   a.json[std::string(p::kUsrId)] = usr_id;
+  a.json[std::string(p::kDeviceKey)] = key;
   return a;
 }
 
 // --- the desktop game services ------------------------------------------------------
 
-namespace {
-// The user id of a game-services request; nothing if it is missing or no id.
-std::optional<std::string> takeUser(FieldSet& f) {
-  auto usr = f.take(p::kUsrId);
-  if (!usr || !isUserId(*usr)) return std::nullopt;
-  return usr;
-}
-}  // namespace
-
-Answer Service::signIn(FieldSet& f) {
-  auto usr = takeUser(f);
-  if (!usr || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto exists = userExists(*usr);
-  if (!exists) return fail(p::kResultServerError);
-  if (!*exists) return fail(p::kResultUnknownUser);
-  Answer a = ok();
-  a.json[std::string(p::kUsrId)] = *usr;
-  return a;
-}
+Answer Service::signIn(FieldSet& f) { return statusCheck(f); }
 
 Answer Service::unlockAchievement(FieldSet& f) {
-  auto usr = takeUser(f);
+  auto acc = takeAccount(f);
+  const std::string* usr = acc ? &acc->usr_id : nullptr;
   auto index_text = f.take(p::kAchievement);
   if (!usr || !index_text || !f.allTaken()) return fail(p::kResultBadRequest);
   auto index = parsePlainNumber(*index_text, p::kAchievementCount - 1);
@@ -580,7 +600,7 @@ Answer Service::unlockAchievement(FieldSet& f) {
   const int64_t t = now();
   bool known = false;
   bool stored = db_.transact([&](Tx& tx) {
-    known = !tx.exec("SELECT 1 FROM users WHERE usr_id = ?1", {*usr}).rows.empty();
+    known = !tx.exec(kAccountQuery, {*usr, acc->key_hash}).rows.empty();
     if (!known) return Commit::kRollback;
     // Reported again (its first answer was lost, or the game ended before
     // it noted the answer): the first unlocking stays.
@@ -596,11 +616,12 @@ Answer Service::unlockAchievement(FieldSet& f) {
 }
 
 Answer Service::getAchievement(FieldSet& f) {
-  auto usr = takeUser(f);
-  if (!usr || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto exists = userExists(*usr);
-  if (!exists) return fail(p::kResultServerError);
-  if (!*exists) return fail(p::kResultUnknownUser);
+  auto acc = takeAccount(f);
+  if (!acc || !f.allTaken()) return fail(p::kResultBadRequest);
+  auto acts = accountActs(*acc);
+  if (!acts) return fail(p::kResultServerError);
+  if (!*acts) return fail(p::kResultUnknownUser);
+  const std::string* usr = &acc->usr_id;
   nlohmann::json unlocked = nlohmann::json::array();
   bool read = db_.run([&](Tx& tx) {
     for (const auto& row : tx.exec("SELECT idx FROM player_achievements WHERE usr_id = ?1 ORDER BY idx", {*usr}).rows)
@@ -613,7 +634,8 @@ Answer Service::getAchievement(FieldSet& f) {
 }
 
 Answer Service::submitScore(FieldSet& f) {
-  auto usr = takeUser(f);
+  auto acc = takeAccount(f);
+  const std::string* usr = acc ? &acc->usr_id : nullptr;
   auto score_text = f.take(p::kScore);
   if (!usr || !score_text || !f.allTaken()) return fail(p::kResultBadRequest);
   auto score = parsePlainNumber(*score_text, p::kMaxTotalScore);
@@ -622,7 +644,7 @@ Answer Service::submitScore(FieldSet& f) {
   bool known = false;
   int64_t best = 0;
   bool stored = db_.transact([&](Tx& tx) {
-    known = !tx.exec("SELECT 1 FROM users WHERE usr_id = ?1", {*usr}).rows.empty();
+    known = !tx.exec(kAccountQuery, {*usr, acc->key_hash}).rows.empty();
     if (!known) return Commit::kRollback;
     // Only a better score replaces the one kept, and keeps its own time:
     // of two players with the same score, the one who reached it first
@@ -644,24 +666,26 @@ Answer Service::submitScore(FieldSet& f) {
 }
 
 Answer Service::getRanking(FieldSet& f) {
-  auto usr = takeUser(f);
-  if (!usr || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto exists = userExists(*usr);
-  if (!exists) return fail(p::kResultServerError);
-  if (!*exists) return fail(p::kResultUnknownUser);
+  auto acc = takeAccount(f);
+  if (!acc || !f.allTaken()) return fail(p::kResultBadRequest);
+  auto acts = accountActs(*acc);
+  if (!acts) return fail(p::kResultServerError);
+  if (!*acts) return fail(p::kResultUnknownUser);
+  const std::string* usr = &acc->usr_id;
   nlohmann::json top = nlohmann::json::array();
   int64_t my_rank = 0, my_score = 0, players = 0;
   bool read = db_.run([&](Tx& tx) {
     auto r = tx.exec(
-        "SELECT usr_id, score, place FROM"
+        "SELECT board.usr_id, score, place, users.tag FROM"
         " (SELECT usr_id, score, reached_at, RANK() OVER (ORDER BY score DESC) AS place FROM player_scores) AS board"
-        " ORDER BY score DESC, reached_at, usr_id LIMIT ?1",
+        " LEFT JOIN users ON users.usr_id = board.usr_id"
+        " ORDER BY score DESC, reached_at, board.usr_id LIMIT ?1",
         {static_cast<int64_t>(p::kRankingSize)});
     for (const auto& row : r.rows) {
       nlohmann::json entry = nlohmann::json::object();
       entry[std::string(p::kRank)] = row.integer(2);
       entry[std::string(p::kScore)] = row.integer(1);
-      entry[std::string(p::kPlayer)] = playerTag(row.text(0));
+      entry[std::string(p::kPlayer)] = row.text(3);
       entry[std::string(p::kMine)] = row.text(0) == *usr;
       top.push_back(std::move(entry));
     }

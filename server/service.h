@@ -89,7 +89,7 @@ class Service {
   Answer downloadOrder(FieldSet& f);
   Answer dlComplete(FieldSet& f);
   // The completion's answer to a device that took over `usr_id`.
-  Answer takenOver(const std::string& usr_id);
+  Answer takenOver(const std::string& usr_id, const std::string& key);
   Answer signIn(FieldSet& f);
   Answer unlockAchievement(FieldSet& f);
   Answer getAchievement(FieldSet& f);
@@ -99,7 +99,15 @@ class Service {
   // 0 when the code and password open a live transfer (filled into `out`),
   // else the result code to answer with.
   int openTransfer(const std::string& code, const std::string& pass, Transfer* out);
-  std::optional<bool> userExists(const std::string& usr_id);
+  // The user id and the hash of the device key a request acts with.
+  struct Account {
+    std::string usr_id;
+    std::string key_hash;
+  };
+  // Nothing if the id is missing or malformed, or a key is there but malformed.
+  static std::optional<Account> takeAccount(FieldSet& f);
+  // Whether the key is the account's: only then does a request act for it.
+  std::optional<bool> accountActs(const Account& a);
 
   Database& db_;
   ServiceOptions options_;

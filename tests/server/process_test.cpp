@@ -101,11 +101,11 @@ TEST(ServerProgram, SigtermStopsAfterAnsweringAndKeepsTheWrites) {
     return res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();
   };
   auto up = post("signup", {{"api", "rizerir"}, {"version", "1"}, {"lang", "ja"}});
-  const std::string usr = up.value("usrId", "");
+  const std::string usr = up.value("usrId", ""), key = up.value("device_key", "");
   ASSERT_FALSE(usr.empty());
   std::vector<std::string> orders = {"s_p1p2p3p4p5", "s_p2p1p3p4p5", "s_p3p1p2p5p4p8p7p6"};
   for (const auto& o : orders)
-    ASSERT_EQ(post("upload_order", {{"api", "rizerir"}, {"version", "1"}, {"usrId", usr}, {"lang", "ja"},
+    ASSERT_EQ(post("upload_order", {{"api", "rizerir"}, {"version", "1"}, {"usrId", usr}, {"device_key", key}, {"lang", "ja"},
                                     {"order[" + o + "]", o}})
                   .value("result_code", 0),
               200);
@@ -135,6 +135,7 @@ TEST(ServerProgram, SigtermStopsAfterAnsweringAndKeepsTheWrites) {
   EXPECT_NE(text.find("stopping on SIGTERM"), std::string::npos) << text;
   EXPECT_NE(text.find("velk-server stopped"), std::string::npos) << text;
   EXPECT_EQ(text.find(usr), std::string::npos);
+  EXPECT_EQ(text.find(key), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 

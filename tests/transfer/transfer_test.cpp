@@ -350,7 +350,8 @@ TEST_F(TransferTest, OrdersComeInPagesThatStartRightAfterThePreviousOne) {
   }
   httplib::Client cli(server.url());
   for (size_t from = 0; from < orders.size(); from += 500) {
-    httplib::Params f{{"api", "rizerir"}, {"version", "1.0.0"}, {"usrId", id}, {"lang", "ja"}};
+    httplib::Params f{{"api", "rizerir"}, {"version", "1.0.0"}, {"usrId", id}, {"lang", "ja"},
+                      {"device_key", store().getText(kDeviceKeyStoreKey)}};
     for (size_t i = from; i < from + 500; ++i) f.emplace("order[" + orders[i] + "]", orders[i]);
     auto res = cli.Post("/rizerir/tool/upload_order", f);
     ASSERT_TRUE(res);
