@@ -57,15 +57,6 @@ constexpr std::string_view kAccountQuery = "SELECT 1 FROM users WHERE usr_id = ?
 
 bool isTypedSecret(const std::string& s) { return !s.empty() && s.size() <= 64 && isUtf8WithoutControls(s); }
 
-class HashSlot {
- public:
-  explicit HashSlot(std::counting_semaphore<1024>& s) : s_(s) { s_.acquire(); }
-  ~HashSlot() { s_.release(); }
-
- private:
-  std::counting_semaphore<1024>& s_;
-};
-
 }  // namespace
 
 const std::vector<Endpoint>& allEndpoints() {
@@ -115,7 +106,7 @@ std::string_view messageFor(int code) {
     case p::kResultTransferExpired:
       return "この引き継ぎコードは有効期限が切れているか、\nすでに使用されています。";
     case p::kResultTransferLocked:
-      return "パスワードを続けて間違えたため、\nこの引き継ぎコードは1時間ご利用いただけません。";
+      return "パスワードを何度も間違えたため、\nこの引き継ぎコードは使えなくなりました。\n元の端末で新しいコードを発行してください。";
     case p::kResultTooManyRequests:
       return "アクセスが集中しています。\nしばらく時間をおいて再度お試しください。";
     default:
@@ -140,7 +131,8 @@ Service::Service(Database& db, ServiceOptions options)
     : db_(db),
       options_(std::move(options)),
       limiter_(options_.transfer_burst, options_.transfer_per_second),
-      hashes_(std::clamp(options_.parallel_hashes, 1, 1024)),
+      hashes_(std::clamp(options_.parallel_hashes, 1, 64), options_.hash_queue),
+      decoy_hash_(hashPassword(newTransferPass(), options_.hash_cost)),
       maintenance_(options_.maintenance_message) {}
 
 int64_t Service::now() const {
@@ -331,10 +323,7 @@ Answer Service::uploadGameData(FieldSet& f) {
 
   const std::string pass = newTransferPass();
   std::string hash;
-  {
-    HashSlot slot(hashes_);
-    hash = hashPassword(pass, options_.hash_cost);
-  }
+  if (!hashes_.run([&] { hash = hashPassword(pass, options_.hash_cost); })) return fail(p::kResultTooManyRequests);
   if (hash.empty()) return fail(p::kResultServerError);
   const std::string gamedata = state->dump();
   const int64_t t = now();
@@ -377,48 +366,46 @@ Answer Service::uploadGameData(FieldSet& f) {
 }
 
 int Service::openTransfer(const std::string& code, const std::string& pass, Transfer* out) {
+  const int64_t max = options_.wrong_passwords_to_lock;
   std::optional<Row> row;
+  bool locked = false;
+  // The attempt is counted before the password is checked, in one statement
+  // of the database: however many guesses come at once, through however
+  // many servers, no more than `max` of them are ever checked. A right
+  // password gives its attempt back; the wrong ones stay counted until the
+  // owner issues a new code.
   bool ok = db_.run([&](Tx& tx) {
     auto r = tx.exec(
-        "SELECT pass_hash, usr_id, gamedata, order_count, expires_at, failures, locked_until,"
-        " retired_at, completed_by FROM transfers WHERE code = ?1",
-        {code});
-    if (!r.rows.empty()) row = std::move(r.rows[0]);
+        "UPDATE transfers SET failures = failures + 1 WHERE code = ?1 AND failures < ?2"
+        " RETURNING pass_hash, usr_id, gamedata, order_count, expires_at, failures, retired_at, completed_by",
+        {code, max});
+    if (!r.rows.empty()) {
+      row = std::move(r.rows[0]);
+      return;
+    }
+    locked = !tx.exec("SELECT 1 FROM transfers WHERE code = ?1", {code}).rows.empty();
   });
   if (!ok) return p::kResultServerError;
-  if (!row) return p::kResultWrongTransfer;
-  const int64_t t = now();
-  if (row->integer(6) > t) return p::kResultTransferLocked;
+  if (locked) return p::kResultTransferLocked;
 
-  bool right;
-  {
-    HashSlot slot(hashes_);
-    right = verifyPassword(row->text(0), pass);
-  }
-  if (!right) {
-    int64_t locked_until = 0;
-    ok = db_.run([&](Tx& tx) {
-      auto r = tx.exec(
-          "UPDATE transfers SET"
-          " locked_until = CASE WHEN failures + 1 >= ?2 THEN ?3 ELSE locked_until END,"
-          " failures = CASE WHEN failures + 1 >= ?2 THEN 0 ELSE failures + 1 END"
-          " WHERE code = ?1 RETURNING locked_until",
-          {code, static_cast<int64_t>(options_.wrong_passwords_to_lock), t + options_.lock_ms});
-      if (!r.rows.empty()) locked_until = r.rows[0].integer(0);
-    });
-    if (!ok) return p::kResultServerError;
-    return locked_until > t ? p::kResultTransferLocked : p::kResultWrongTransfer;
-  }
-  if (row->integer(5) > 0) {
-    if (!db_.run([&](Tx& tx) { tx.exec("UPDATE transfers SET failures = 0 WHERE code = ?1", {code}); }))
-      return p::kResultServerError;
-  }
+  // An unknown code is checked against a hash of no code, with the same
+  // cost: its answer comes no sooner than a live code's.
+  bool right = false;
+  if (!hashes_.run([&] { right = verifyPassword(row ? row->text(0) : decoy_hash_, pass); }))
+    return p::kResultTooManyRequests;
+  if (!row) return p::kResultWrongTransfer;
+  if (!right) return row->integer(5) >= max ? p::kResultTransferLocked : p::kResultWrongTransfer;
+  if (!db_.run([&](Tx& tx) {
+        tx.exec("UPDATE transfers SET failures = failures - 1 WHERE code = ?1 AND failures > 0", {code});
+      }))
+    return p::kResultServerError;
+  const int64_t t = now();
   out->usr_id = row->text(1);
   out->gamedata = row->text(2);
   out->order_count = row->integer(3);
-  out->retired = !row->isNull(7);
-  out->retired_at = row->integer(7);
-  if (!row->isNull(8)) out->completed_by = row->text(8);
+  out->retired = !row->isNull(6);
+  out->retired_at = row->integer(6);
+  if (!row->isNull(7)) out->completed_by = row->text(7);
   if (out->retired || row->integer(4) <= t) return p::kResultTransferExpired;
   return 0;
 }
@@ -499,16 +486,18 @@ Answer Service::dlComplete(FieldSet& f) {
       !isLang(*lang) || !f.allTaken())
     return fail(p::kResultBadRequest);
   const Account receiver{*usr, key ? deviceKeyHash(*key) : std::string()};
+  // A device that acts for no account spends none of the code's attempts.
+  if (!takeover) {
+    auto acts = accountActs(receiver);
+    if (!acts) return fail(p::kResultServerError);
+    if (!*acts) return fail(p::kResultUnknownUser);
+  }
   Transfer tr;
   int rc = openTransfer(code, pass, &tr);
   const int64_t t = now();
   // A repeated completion (its first answer was lost) is answered again.
   if (rc == p::kResultTransferExpired && tr.completed_by) {
-    if (!takeover && tr.completed_by == *usr) {
-      auto acts = accountActs(receiver);
-      if (!acts) return fail(p::kResultServerError);
-      return *acts ? ok() : fail(p::kResultUnknownUser);
-    }
+    if (!takeover && tr.completed_by == *usr) return ok();
     // A day to ask again for the key whose answer was lost.
     if (takeover && tr.completed_by == tr.usr_id && t < tr.retired_at + kDayMs) {
       std::string new_key = newDeviceKey();
@@ -520,13 +509,7 @@ Answer Service::dlComplete(FieldSet& f) {
     }
   }
   if (rc) return fail(rc);
-  if (!takeover) {
-    auto acts = accountActs(receiver);
-    if (!acts) return fail(p::kResultServerError);
-    if (!*acts) return fail(p::kResultUnknownUser);
-  } else {
-    *usr = tr.usr_id;
-  }
+  if (takeover) *usr = tr.usr_id;
   // The device that takes over the account gets a key of its own; the keys
   // of the devices before it act no more.
   const std::string new_key = takeover ? newDeviceKey() : std::string();

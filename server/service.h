@@ -8,12 +8,12 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <semaphore>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "server/database.h"
+#include "server/hash_pool.h"
 #include "server/rate_limit.h"
 #include "server/secrets.h"
 
@@ -50,16 +50,18 @@ struct ServiceOptions {
   std::function<int64_t()> now_ms;
   HashCost hash_cost = HashCost::interactive();
   int64_t transfer_lifetime_ms = 30 * kDayMs;
+  // Wrong passwords a code takes in all; then only a new code serves.
   int wrong_passwords_to_lock = 5;
-  int64_t lock_ms = 60LL * 60 * 1000;
   // Per address, over all transfer endpoints together. A restore of the
   // largest order list takes about 45 requests.
   double transfer_burst = 60;
   double transfer_per_second = 0.5;
   // While set, every request is answered 999 with this message.
   std::optional<std::string> maintenance_message;
-  // Argon2id hashes computed at once (each takes its memory cost).
+  // Argon2id hashes computed at once (each takes its memory cost), and how
+  // many more may wait for them before a request is refused (105).
   int parallel_hashes = 4;
+  int hash_queue = 16;
 };
 
 struct Answer {
@@ -76,6 +78,8 @@ class Service {
                 const std::string& address);
 
   void setMaintenance(std::optional<std::string> message);
+  // Password hashes made or checked so far.
+  uint64_t hashesDone() const { return hashes_.done(); }
   int64_t now() const;
 
  private:
@@ -112,7 +116,9 @@ class Service {
   Database& db_;
   ServiceOptions options_;
   RateLimiter limiter_;
-  std::counting_semaphore<1024> hashes_;
+  HashPool hashes_;
+  // What an unknown transfer code's password is checked against.
+  std::string decoy_hash_;
   std::mutex maintenance_mutex_;
   std::optional<std::string> maintenance_;
 };
