@@ -104,6 +104,7 @@ void ServerUploadOrder(benchmark::State& state, bool postgres) {
 
   ServerOptions options;
   options.threads = kConnections + 4;
+  options.service.signup_burst = 1e9;  // the players sign up from one address
   options.on_worker_start = [] { pinTo(0, kServerCores); };
   HttpServer server(*storage.db, options);
   const int port = server.bind("127.0.0.1", 0);

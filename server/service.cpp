@@ -131,6 +131,8 @@ Service::Service(Database& db, ServiceOptions options)
     : db_(db),
       options_(std::move(options)),
       limiter_(options_.transfer_burst, options_.transfer_per_second),
+      signups_(options_.signup_burst, options_.signup_per_second),
+      checks_(options_.check_burst, options_.check_per_second),
       hashes_(std::clamp(options_.parallel_hashes, 1, 64), options_.hash_queue),
       decoy_hash_(hashPassword(newTransferPass(), options_.hash_cost)),
       maintenance_(options_.maintenance_message) {}
@@ -153,7 +155,11 @@ Answer Service::handle(Endpoint e, std::string_view content_type, std::string_vi
     std::lock_guard lock(maintenance_mutex_);
     if (maintenance_) return answer(p::kResultMaintenance, *maintenance_);
   }
-  if (isTransferEndpoint(e) && !limiter_.allow(address, now())) return fail(p::kResultTooManyRequests);
+  RateLimiter* limit = isTransferEndpoint(e)                                      ? &limiter_
+                       : e == Endpoint::kSignUp                                   ? &signups_
+                       : e == Endpoint::kStatusCheck || e == Endpoint::kSignIn    ? &checks_
+                                                                                  : nullptr;
+  if (limit && !limit->allow(address, now())) return fail(p::kResultTooManyRequests);
   if (!isForm(content_type)) return fail(p::kResultBadRequest);
   auto parsed = parseForm(body);
   if (!parsed) return fail(p::kResultBadRequest);

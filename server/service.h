@@ -56,6 +56,12 @@ struct ServiceOptions {
   // largest order list takes about 45 requests.
   double transfer_burst = 60;
   double transfer_per_second = 0.5;
+  // Per address: sign-ups, and the checks that tell whether an id is live
+  // (status_check, signin).
+  double signup_burst = 20;
+  double signup_per_second = 0.1;
+  double check_burst = 60;
+  double check_per_second = 1;
   // While set, every request is answered 999 with this message.
   std::optional<std::string> maintenance_message;
   // Argon2id hashes computed at once (each takes its memory cost), and how
@@ -116,6 +122,8 @@ class Service {
   Database& db_;
   ServiceOptions options_;
   RateLimiter limiter_;
+  RateLimiter signups_;
+  RateLimiter checks_;
   HashPool hashes_;
   // What an unknown transfer code's password is checked against.
   std::string decoy_hash_;

@@ -42,6 +42,8 @@ class LocalServer {
     server::ServerOptions o;
     o.service.hash_cost = server::HashCost::minimal();
     o.service.transfer_burst = 100000;
+    o.service.signup_burst = 100000;
+    o.service.check_burst = 100000;
     o.threads = 4;
     o.log = [this](std::string_view line) {
       std::lock_guard lock(mutex_);
