@@ -26,6 +26,11 @@ class HashPool {
   // Runs `work` on one of the pool's threads and waits until it is done.
   // False, with nothing run, when `queue_limit` jobs are waiting already.
   bool run(const std::function<void()>& work);
+  // Jobs waiting for a thread.
+  size_t waiting() {
+    std::lock_guard lock(mutex_);
+    return queue_.size();
+  }
   // Jobs run so far.
   uint64_t done() const { return done_.load(); }
 

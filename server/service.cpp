@@ -133,6 +133,8 @@ Service::Service(Database& db, ServiceOptions options)
       limiter_(options_.transfer_burst, options_.transfer_per_second),
       signups_(options_.signup_burst, options_.signup_per_second),
       checks_(options_.check_burst, options_.check_per_second),
+      gamedata_(options_.gamedata_burst, options_.gamedata_per_second),
+      gamedata_accounts_(options_.gamedata_account_burst, options_.gamedata_account_per_second),
       hashes_(std::clamp(options_.parallel_hashes, 1, 64), options_.hash_queue),
       decoy_hash_(hashPassword(newTransferPass(), options_.hash_cost)),
       maintenance_(options_.maintenance_message) {}
@@ -160,6 +162,7 @@ Answer Service::handle(Endpoint e, std::string_view content_type, std::string_vi
                        : e == Endpoint::kStatusCheck || e == Endpoint::kSignIn    ? &checks_
                                                                                   : nullptr;
   if (limit && !limit->allow(address, now())) return fail(p::kResultTooManyRequests);
+  if (e == Endpoint::kUploadGameData && !gamedata_.allow(address, now())) return fail(p::kResultTooManyRequests);
   if (!isForm(content_type)) return fail(p::kResultBadRequest);
   auto parsed = parseForm(body);
   if (!parsed) return fail(p::kResultBadRequest);
@@ -326,6 +329,7 @@ Answer Service::uploadGameData(FieldSet& f) {
   if (!acts) return fail(p::kResultServerError);
   if (!*acts) return fail(p::kResultUnknownUser);
   const std::string* usr = &acc->usr_id;
+  if (!gamedata_accounts_.allow(*usr, now())) return fail(p::kResultTooManyRequests);
 
   const std::string pass = newTransferPass();
   std::string hash;
@@ -611,6 +615,7 @@ Answer Service::getAchievement(FieldSet& f) {
   if (!acts) return fail(p::kResultServerError);
   if (!*acts) return fail(p::kResultUnknownUser);
   const std::string* usr = &acc->usr_id;
+  if (!gamedata_accounts_.allow(*usr, now())) return fail(p::kResultTooManyRequests);
   nlohmann::json unlocked = nlohmann::json::array();
   bool read = db_.run([&](Tx& tx) {
     for (const auto& row : tx.exec("SELECT idx FROM player_achievements WHERE usr_id = ?1 ORDER BY idx", {*usr}).rows)
@@ -661,6 +666,7 @@ Answer Service::getRanking(FieldSet& f) {
   if (!acts) return fail(p::kResultServerError);
   if (!*acts) return fail(p::kResultUnknownUser);
   const std::string* usr = &acc->usr_id;
+  if (!gamedata_accounts_.allow(*usr, now())) return fail(p::kResultTooManyRequests);
   nlohmann::json top = nlohmann::json::array();
   int64_t my_rank = 0, my_score = 0, players = 0;
   bool read = db_.run([&](Tx& tx) {

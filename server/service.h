@@ -62,6 +62,12 @@ struct ServiceOptions {
   double signup_per_second = 0.1;
   double check_burst = 60;
   double check_per_second = 1;
+  // Game-state uploads (each one hash): per address, and per account (only
+  // those that act for it count, so nobody spends another player's).
+  double gamedata_burst = 10;
+  double gamedata_per_second = 1.0 / 60;
+  double gamedata_account_burst = 3;
+  double gamedata_account_per_second = 1.0 / 300;
   // While set, every request is answered 999 with this message.
   std::optional<std::string> maintenance_message;
   // Argon2id hashes computed at once (each takes its memory cost), and how
@@ -124,6 +130,8 @@ class Service {
   RateLimiter limiter_;
   RateLimiter signups_;
   RateLimiter checks_;
+  RateLimiter gamedata_;
+  RateLimiter gamedata_accounts_;
   HashPool hashes_;
   // What an unknown transfer code's password is checked against.
   std::string decoy_hash_;

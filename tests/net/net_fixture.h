@@ -44,6 +44,8 @@ class LocalServer {
     o.service.transfer_burst = 100000;
     o.service.signup_burst = 100000;
     o.service.check_burst = 100000;
+    o.service.gamedata_burst = 100000;
+    o.service.gamedata_account_burst = 100000;
     o.threads = 4;
     o.log = [this](std::string_view line) {
       std::lock_guard lock(mutex_);

@@ -116,6 +116,8 @@ void ServerTest::startServer() {
   o.service.transfer_burst = 100000;  // the rate-limit test sets its own
   o.service.signup_burst = 100000;
   o.service.check_burst = 100000;
+  o.service.gamedata_burst = 100000;
+  o.service.gamedata_account_burst = 100000;
   o.threads = 8;
   o.log = [this](std::string_view line) {
     std::lock_guard lock(log_mutex_);
