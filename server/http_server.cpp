@@ -131,6 +131,7 @@ struct Request {
   std::string reply, reply_type;
   bool close = false;
   int64_t t0_ms = 0;
+  std::chrono::steady_clock::time_point t0;
 };
 
 }  // namespace
@@ -217,6 +218,7 @@ struct HttpServer::Impl {
       req = new Request;
       *con_cls = req;
       req->t0_ms = steadyMs();
+      req->t0 = std::chrono::steady_clock::now();
       req->path = url ? url : "";
       req->method = method ? method : "";
       const char* type = MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE);
@@ -318,7 +320,8 @@ struct HttpServer::Impl {
         a = service.handle(*req.endpoint, req.content_type, req.body, address(req));
       }
       setJson(req, a);
-      auto us = (steadyMs() - req.t0_ms) * 1000;
+      auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - req.t0)
+                    .count();
       // Only the address, the endpoint and the outcome: never a field.
       log(utcStamp(service.now()) + " " + address(req) + " " + std::string(nameOf(*req.endpoint)) + " " +
           std::to_string(a.code()) + " " + std::to_string(us) + "us");
