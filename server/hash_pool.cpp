@@ -1,5 +1,8 @@
 #include "server/hash_pool.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace velk::server {
@@ -28,6 +31,9 @@ bool HashPool::run(const std::function<void()>& work) {
 }
 
 void HashPool::serve() {
+  // Below the workers: a cheap request is answered before the next round
+  // of a hash.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });

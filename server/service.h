@@ -70,9 +70,11 @@ struct ServiceOptions {
   double gamedata_account_per_second = 1.0 / 300;
   // While set, every request is answered 999 with this message.
   std::optional<std::string> maintenance_message;
-  // Argon2id hashes computed at once (each takes its memory cost), and how
-  // many more may wait for them before a request is refused (105).
-  int parallel_hashes = 4;
+  // Argon2id hashes computed at once, and how many more may wait for them
+  // before a request is refused (105). Each hash streams through its memory
+  // cost: two at once make more hashes a second than four, and leave the
+  // memory to the other requests.
+  int parallel_hashes = 2;
   int hash_queue = 16;
 };
 
