@@ -115,7 +115,7 @@ struct Conn {
   int fd = -1;
   std::string address;
   enum class Phase { kWaiting, kReceiving, kWorking } phase = Phase::kWaiting;
-  int64_t since_ms = 0;  // of the phase
+  int64_t since_ms = 0;  // of the opening, the previous answer or the work
   bool cut = false;
 };
 
@@ -130,7 +130,6 @@ struct Request {
   int status = 200;
   std::string reply, reply_type;
   bool close = false;
-  int64_t t0_ms = 0;
   std::chrono::steady_clock::time_point t0;
 };
 
@@ -159,6 +158,8 @@ struct HttpServer::Impl {
     for (Endpoint e : allEndpoints()) endpoints.emplace(std::string(p::kBasePath) + std::string(nameOf(e)), e);
   }
 
+  int64_t clock() const { return options.clock_ms ? options.clock_ms() : steadyMs(); }
+
   void log(const std::string& line) {
     if (options.log) options.log(line);
   }
@@ -173,7 +174,7 @@ struct HttpServer::Impl {
       const MHD_ConnectionInfo* addr = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
       conn->fd = fd ? fd->connect_fd : -1;
       conn->address = addressText(addr ? addr->client_addr : nullptr);
-      conn->since_ms = steadyMs();
+      conn->since_ms = self->clock();
       *socket_context = conn;
       std::lock_guard lock(self->mutex);
       self->conns.insert(conn);
@@ -200,7 +201,7 @@ struct HttpServer::Impl {
       std::lock_guard lock(self->mutex);
       if (req->conn) {
         req->conn->phase = Conn::Phase::kWaiting;
-        req->conn->since_ms = steadyMs();
+        req->conn->since_ms = self->clock();
       }
       --self->in_progress;
       self->last_activity_ms = steadyMs();
@@ -217,7 +218,6 @@ struct HttpServer::Impl {
     if (!req) {
       req = new Request;
       *con_cls = req;
-      req->t0_ms = steadyMs();
       req->t0 = std::chrono::steady_clock::now();
       req->path = url ? url : "";
       req->method = method ? method : "";
@@ -230,10 +230,9 @@ struct HttpServer::Impl {
         std::lock_guard lock(self->mutex);
         ++self->in_progress;
         req->conn = ctx ? static_cast<Conn*>(ctx->socket_context) : nullptr;
-        if (req->conn) {
-          req->conn->phase = Conn::Phase::kReceiving;
-          req->conn->since_ms = req->t0_ms;
-        }
+        // The time for the whole request runs on from the connection's
+        // opening or its previous answer.
+        if (req->conn) req->conn->phase = Conn::Phase::kReceiving;
       }
       // A body announced over the limit is refused before it is read, and
       // the connection closed rather than read to its end.
@@ -270,7 +269,7 @@ struct HttpServer::Impl {
       std::lock_guard lock(self->mutex);
       if (req->conn) {
         req->conn->phase = Conn::Phase::kWorking;
-        req->conn->since_ms = steadyMs();
+        req->conn->since_ms = self->clock();
       }
     }
     MHD_suspend_connection(c);
@@ -399,8 +398,8 @@ struct HttpServer::Impl {
   void timekeeper() {
     std::unique_lock lock(mutex);
     while (!finished) {
-      cv.wait_for(lock, std::chrono::milliseconds(250));
-      const int64_t now = steadyMs();
+      cv.wait_for(lock, std::chrono::milliseconds(100));
+      const int64_t now = clock();
       for (Conn* conn : conns) {
         if (conn->cut || conn->phase == Conn::Phase::kWorking || conn->fd < 0) continue;
         if (now - conn->since_ms > options.request_timeout_ms) {

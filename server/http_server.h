@@ -4,9 +4,9 @@
 // The connections live in libmicrohttpd's event loop, so a connection that
 // only holds itself open, or sends a byte now and then, costs a socket and
 // a little memory but never a thread: the endpoints run on a pool of
-// workers of their own, and only while a request is complete. Every
-// connection has a bounded time to send its request and its body, and one
-// address a bounded number of connections.
+// workers of their own, and only once a request is complete. Every
+// connection has a bounded time to send each request, and one address a
+// bounded number of connections.
 #pragma once
 
 #include <atomic>
@@ -41,12 +41,15 @@ struct ServerOptions {
   // Connections open at once, in all and from one address.
   int max_connections = 20000;
   int max_connections_per_address = 100;
-  // A connection has this long to send its request (from its opening or
-  // from the previous answer) and again its body; kept-alive connections
-  // idle that long are closed.
+  // A connection has this long to send a whole request, headers and body,
+  // from its opening or from its previous answer; so kept-alive connections
+  // idle that long are closed too.
   int request_timeout_ms = 20000;
   // A stop answers the requests taken in for at most this long.
   int stop_grace_ms = 30000;
+  // The clock of those times, in milliseconds; a steady clock when empty
+  // (the tests move their own).
+  std::function<int64_t()> clock_ms;
   // Runs at the start of every worker thread (the benchmark pins them).
   std::function<void()> on_worker_start;
   // GET and HEAD requests outside the base path (the files of the web

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 #include "tests/server/fixture.h"
 
@@ -52,14 +53,21 @@ bool closedWithin(int fd, int ms) {
   return false;
 }
 
-class Connections : public ServerTest {};
+// The connections' times run on the test's clock.
+class Connections : public ServerTest {
+ protected:
+  void withLimits(int per_address) {
+    restart([this, per_address](ServerOptions& o) {
+      o.threads = 4;
+      o.max_connections_per_address = per_address;
+      o.clock_ms = [this] { return now_ms_.load(); };
+    });
+  }
+  const int64_t kRequestTime = ServerOptions{}.request_timeout_ms;
+};
 
 TEST_P(Connections, IdleAndSlowConnectionsLeaveRoomForAPlayer) {
-  restart([](ServerOptions& o) {
-    o.threads = 4;
-    o.max_connections_per_address = 30;
-    o.request_timeout_ms = 1500;
-  });
+  withLimits(30);
   const std::string usr = signUp();
   std::vector<int> idle, slow;
   // Far more idle connections than workers, from several addresses.
@@ -99,8 +107,11 @@ TEST_P(Connections, IdleAndSlowConnectionsLeaveRoomForAPlayer) {
 
   // Connections that never finish their request are closed when their time
   // is up, the slow ones as well as the idle ones.
-  EXPECT_TRUE(closedWithin(slow.front(), 4000));
-  EXPECT_TRUE(closedWithin(idle.front(), 4000));
+  advance(kRequestTime - 1);
+  EXPECT_FALSE(closedWithin(slow.front(), 300));
+  advance(2);
+  EXPECT_TRUE(closedWithin(slow.front(), 3000));
+  EXPECT_TRUE(closedWithin(idle.back(), 3000));
   for (auto* fds : {&idle, &slow, &crowd})
     for (int fd : *fds) ::close(fd);
   ::close(extra);
@@ -109,7 +120,7 @@ TEST_P(Connections, IdleAndSlowConnectionsLeaveRoomForAPlayer) {
 // A body announced over the limit is refused before it is sent, and one that
 // comes slowly is cut when the connection's time is up.
 TEST_P(Connections, ABodyHasItsTimeAndItsLimit) {
-  restart([](ServerOptions& o) { o.request_timeout_ms = 1000; });
+  withLimits(100);
   int big = connectFrom("127.0.0.40", port_);
   ASSERT_GE(big, 0);
   std::string head = "POST /rizerir/tool/signup HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
@@ -123,17 +134,23 @@ TEST_P(Connections, ABodyHasItsTimeAndItsLimit) {
   EXPECT_EQ(std::string(buf, 12), "HTTP/1.1 413");
   EXPECT_NE(std::string(buf).find("\"result_code\":99"), std::string::npos);
   ::close(big);
+  for (int i = 0; i < 2000 && server_->connections() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
   int slow = connectFrom("127.0.0.41", port_);
   std::string slow_head = "POST /rizerir/tool/signup HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                           "Content-Length: 40\r\n\r\napi=";
   ::send(slow, slow_head.data(), slow_head.size(), MSG_NOSIGNAL);
-  bool cut = false;
-  for (int i = 0; i < 60 && !cut; ++i) {
+  // Its time starts once the server has it.
+  for (int i = 0; i < 2000 && server_->connections() != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(server_->connections(), 1);
+  // A byte now and then does not make the time longer.
+  for (int i = 0; i < 4; ++i) {
+    advance(kRequestTime / 4);
     ::send(slow, "r", 1, MSG_NOSIGNAL);
-    cut = closedWithin(slow, 100);
+    EXPECT_FALSE(closedWithin(slow, 150)) << i;
   }
-  EXPECT_TRUE(cut);
+  advance(1);
+  EXPECT_TRUE(closedWithin(slow, 3000));
   ::close(slow);
   EXPECT_EQ(count("SELECT count(*) FROM users"), 0);
 }
