@@ -508,9 +508,11 @@ bool HttpServer::run() {
       m.cv.wait_for(lock, std::chrono::milliseconds(20));
     }
   }
+  // Workers still at a request (the grace ran out) finish it and hand its
+  // connection back before the event loop stops.
+  m.workers.reset();
   MHD_stop_daemon(m.daemon);
   m.daemon = nullptr;
-  m.workers.reset();
   {
     std::lock_guard lock(m.mutex);
     m.finished = true;
