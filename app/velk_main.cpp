@@ -13,6 +13,8 @@
 #include "app/sdl_clipboard.h"
 #include "app/sdl_front.h"
 #include "core/game_root.h"
+#include "desktop/cairo_screen_shot.h"
+#include "desktop/curl_http_client.h"
 #include "online/download_screen.h"
 #include "online/online_services.h"
 #include "platform/desktop_sharing.h"
@@ -22,6 +24,23 @@
 #include "runtime/stage.h"
 
 namespace {
+
+// The desktop's language: the user's first preferred locale ("ja_JP"),
+// else the locale variables; "" when nothing names one.
+std::string desktopLanguage() {
+  std::string lang;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language) {
+      lang = locales[0].language;
+      if (locales[0].country) lang += std::string("_") + locales[0].country;
+    }
+    SDL_free(locales);
+  }
+  if (!lang.empty()) return lang;
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) return v;
+  return "";
+}
 
 const char* kUsage =
     "usage: velk [--data-dir DIR] [--server URL] [--size WxH] [--trace]\n"
@@ -160,6 +179,7 @@ int main(int argc, char** argv) {
   // user's pictures directory and puts the message on the clipboard.
   velk::SdlClipboard clipboard;
   std::unique_ptr<velk::DesktopSharing> sharing;
+  velk::CairoScreenShooter shooter;
 
   bool quit = false;
   auto makeRoot = [&](double w, double h) {
@@ -168,16 +188,18 @@ int main(int argc, char** argv) {
     env.dataDir = dataDir;
     env.f_ww = w;
     env.f_hh = h;
+    env.systemLanguage = desktopLanguage();
     env.audio = audio.get();
     env.quit = [&quit] { quit = true; };
     env.openUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
     auto root = std::make_unique<velk::GameRoot>(std::move(env));
-    online = std::make_unique<velk::OnlineServices>(*root, serverConfig);
+    online = std::make_unique<velk::OnlineServices>(*root, serverConfig, std::make_unique<velk::CurlHttpClient>());
     velk::GameRoot* r = root.get();
     sharing = std::make_unique<velk::DesktopSharing>(
         velk::defaultSharesFolder(), &clipboard,
         [r](const std::string& text) { velk::showShareNotice(*r, text); });
     root->setSharing(sharing.get());
+    root->setScreenShooter(&shooter);
     return root;
   };
   auto gameRoot = [&stage]() -> velk::GameRoot* { return dynamic_cast<velk::GameRoot*>(stage.root()); };

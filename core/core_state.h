@@ -30,7 +30,15 @@ struct CoreState {
   std::string game_joutai = "kinshi";
   // "title", "tsuujou" (normal), "himitsu" (secret), "kyouzon" (coexistence).
   std::string mode_i = "title";
+  // The player's language: "ja", or another language's code (texts then
+  // show in English). Follows the system's language unless the player chose
+  // one in the sound panel (stored as "lang").
   std::string lang_i = "ja";
+  bool japanese() const { return lang_i == "ja"; }
+  // A platform's language name as the game's language code: "ja" for any
+  // Japanese, the language (with the region for Chinese: "zh-TW") for the
+  // rest, "en" when it names none ("C", "POSIX", "").
+  static std::string languageCode(std::string_view system);
   std::string game_id = "tamsu037";
 
   // --- frame rates -----------------------------------------------------------
@@ -67,6 +75,9 @@ struct CoreState {
   int tweet_ok = 0;
   int event_flg = 0;  // 1 between a deactivation and the next touch
   bool back_mae_se = true, back_mae_bgm = true;
+  // "いつも早送り" (stored as "itsumo_hayaokuri"): skip is pressed for the
+  // player whenever it is offered, every turn and the finale.
+  bool itsumo_hayaokuri = false;
 
   // --- store-page addresses (set at start-up) ----------------------------------
   std::string storeURL_velk;

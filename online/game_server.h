@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -42,7 +43,9 @@ class GameServer {
  public:
   using AnswerHandler = std::function<void(const HttpAnswer&)>;
 
-  GameServer(GameRoot& root, ServerConfig config);
+  // Requests go through `http` (the front end's client); without one, every
+  // request fails as if there were no network.
+  GameServer(GameRoot& root, ServerConfig config, std::unique_ptr<HttpClient> http);
   ~GameServer();
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
@@ -80,7 +83,7 @@ class GameServer {
   void storeAccount(const std::string& id, const std::string& key, bool flush = true);
 
   OnlineState& state() { return state_; }
-  HttpClient& http() { return http_; }
+  HttpClient& http() { return *http_; }
   GameRoot* root() const;
 
   // Moves the requests on and hands over those that ended (the timer does
@@ -98,7 +101,7 @@ class GameServer {
 
   ClipHandle root_;
   ServerConfig config_;
-  HttpClient http_;
+  std::unique_ptr<HttpClient> http_;
   OnlineState state_;
   int timer_ = 0;
 };

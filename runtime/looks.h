@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/clip.h"
+#include "runtime/english_texts.h"
 #include "runtime/painter.h"
 #include "runtime/stage.h"
 
@@ -40,7 +41,8 @@ struct Shape {
   double radius = 0;     // roundrect
   ShapeStyle style;      // rect, roundrect, ellipse, path
   Path path;
-  std::string text;      // text, emoji
+  std::string text;      // text, emoji; a text's Japanese form
+  std::string textEn;    // text: its English form ("" for a text both languages share)
   TextStyle textStyle;   // text, emoji
   Pose pose;             // group
   std::vector<Tween> tweens;
@@ -49,6 +51,8 @@ struct Shape {
   // The group's pose at a frame: its own values, moved by the first segment
   // that covers the frame.
   Pose poseAt(int frame) const;
+  // What a text or emoji shows in one of the two languages.
+  const std::string& shownText(bool english) const { return english && !textEn.empty() ? textEn : text; }
 };
 
 struct LookVariant {
@@ -71,7 +75,7 @@ using TextMeasure = std::function<Rect(std::string_view text, Point at, const Te
 // The union of the shapes' boxes at a frame, in their own coordinates; nullopt
 // for no shapes. Texts are measured with `measure`, or estimated without one.
 std::optional<Rect> shapesBounds(const std::vector<Shape>& shapes, int frame,
-                                 const TextMeasure& measure = {});
+                                 const TextMeasure& measure = {}, bool english = false);
 
 // The frame a look is drawn at: a clip that has not entered a frame yet
 // shows frame 1.
@@ -79,10 +83,16 @@ inline int lookFrame(const Clip& c) { return c.currentFrame() > 0 ? c.currentFra
 
 class LookBook : public BoundsSource {
  public:
-  // Reads every *.json in the folder (in name order). Returns false when
-  // anything was wrong; errors() says what and where. Looks that are fine load
-  // even from a file with errors elsewhere.
+  // Reads every *.json in the folder (in name order), and the English forms
+  // of their texts from texts/english.json beside the folder when it is
+  // there. Returns false when anything was wrong; errors() says what and
+  // where. Looks that are fine load even from a file with errors elsewhere.
   bool load(const std::filesystem::path& dir);
+  // Gives every Japanese text shape without an "en" of its own the table's
+  // English form (the looks loaded so far).
+  void applyEnglish(const EnglishTexts& table);
+  // The table texts are shown through in English (empty until load() found one).
+  const EnglishTexts& english() const { return english_; }
   bool loadFile(const std::filesystem::path& file);
   // Looks from JSON text; `name` stands for the file in messages.
   bool loadText(std::string_view name, std::string_view json);
@@ -110,6 +120,7 @@ class LookBook : public BoundsSource {
   std::unordered_map<std::string, Look, Hash, std::equal_to<>> looks_;
   std::vector<std::string> errors_;
   TextMeasure measure_;
+  EnglishTexts english_;
 };
 
 }  // namespace velk

@@ -56,6 +56,8 @@ std::string addressText(const sockaddr* sa) {
   return buf;
 }
 
+size_t keepEscapes(void*, MHD_Connection*, char* s) { return std::strlen(s); }
+
 Answer refusal() {
   Answer a;
   a.json = {{std::string(p::kResultCode), p::kResultBadRequest},
@@ -123,6 +125,8 @@ struct Conn {
 struct Request {
   Conn* conn = nullptr;
   std::string path, method, content_type, body;
+  std::string accept_encoding, if_none_match;  // of a GET
+  std::vector<std::pair<std::string, std::string>> headers;  // of the answer
   std::optional<Endpoint> endpoint;
   bool too_large = false;
   bool submitted = false;
@@ -142,6 +146,8 @@ struct HttpServer::Impl {
   int wake_pipe[2] = {-1, -1};
   MHD_Daemon* daemon = nullptr;
   std::unique_ptr<WorkerPool> workers;
+  // The browser version's files; they compress themselves.
+  std::unique_ptr<WebFiles> web;
   std::unordered_map<std::string, Endpoint> endpoints;
 
   std::mutex mutex;  // everything below
@@ -155,6 +161,7 @@ struct HttpServer::Impl {
   std::unordered_map<std::string, int> per_address;
 
   Impl(Service& s, ServerOptions& opts) : service(s), options(opts) {
+    if (options.web_dir) web = std::make_unique<WebFiles>(*options.web_dir);
     for (Endpoint e : allEndpoints()) endpoints.emplace(std::string(p::kBasePath) + std::string(nameOf(e)), e);
   }
 
@@ -221,8 +228,13 @@ struct HttpServer::Impl {
       req->t0 = std::chrono::steady_clock::now();
       req->path = url ? url : "";
       req->method = method ? method : "";
-      const char* type = MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE);
-      req->content_type = type ? type : "";
+      auto header = [c](const char* name) {
+        const char* v = MHD_lookup_connection_value(c, MHD_HEADER_KIND, name);
+        return std::string(v ? v : "");
+      };
+      req->content_type = header(MHD_HTTP_HEADER_CONTENT_TYPE);
+      req->accept_encoding = header(MHD_HTTP_HEADER_ACCEPT_ENCODING);
+      req->if_none_match = header(MHD_HTTP_HEADER_IF_NONE_MATCH);
       if (req->method == MHD_HTTP_METHOD_POST)
         if (auto it = self->endpoints.find(req->path); it != self->endpoints.end()) req->endpoint = it->second;
       const MHD_ConnectionInfo* ctx = MHD_get_connection_info(c, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
@@ -287,6 +299,7 @@ struct HttpServer::Impl {
     if (!res) return MHD_NO;
     if (!req.reply_type.empty()) MHD_add_response_header(res, MHD_HTTP_HEADER_CONTENT_TYPE, req.reply_type.c_str());
     if (req.close) MHD_add_response_header(res, MHD_HTTP_HEADER_CONNECTION, "close");
+    for (const auto& [k, v] : req.headers) MHD_add_response_header(res, k.c_str(), v.c_str());
     MHD_Result r = MHD_queue_response(c, static_cast<unsigned>(req.status), res);
     MHD_destroy_response(res);
     return r;
@@ -327,13 +340,16 @@ struct HttpServer::Impl {
       return;
     }
     const bool get = req.method == MHD_HTTP_METHOD_GET || req.method == MHD_HTTP_METHOD_HEAD;
-    if (get && options.serve_get && req.path.rfind(kGameRoot, 0) != 0) {
-      if (auto r = options.serve_get(req.path)) {
-        req.status = r->status;
-        req.reply = std::move(r->body);
-        req.reply_type = std::move(r->content_type);
-        return;
+    if (get && web && req.path.rfind(kGameRoot, 0) != 0) {
+      WebAnswer a = web->get(req.path, req.accept_encoding, req.if_none_match);
+      req.status = a.status;
+      req.headers = std::move(a.headers);
+      if (a.status != 304) {
+        req.reply = std::move(a.body);
+        req.reply_type = std::move(a.contentType);
       }
+      log(utcStamp(service.now()) + " " + address(req) + " GET " + std::to_string(a.status));
+      return;
     }
     // Anything else (another path or method) still gets an answer the game
     // can read.
@@ -477,7 +493,10 @@ bool HttpServer::run() {
       static_cast<unsigned>(std::max(1, options_.poll_threads)), MHD_OPTION_CONNECTION_LIMIT,
       static_cast<unsigned>(options_.max_connections + 16), MHD_OPTION_CONNECTION_TIMEOUT,
       static_cast<unsigned>(std::max(1, options_.request_timeout_ms / 1000)), MHD_OPTION_NOTIFY_CONNECTION,
-      &Impl::onConnection, &m, MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted, &m, MHD_OPTION_END);
+      &Impl::onConnection, &m, MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted, &m,
+      // Paths reach the endpoints and the files as they were sent: the files
+      // decode their own.
+      MHD_OPTION_UNESCAPE_CALLBACK, &keepEscapes, nullptr, MHD_OPTION_END);
   if (!m.daemon) {
     m.workers.reset();
     return give_up(false);

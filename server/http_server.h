@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,15 +20,9 @@
 
 #include "server/database.h"
 #include "server/service.h"
+#include "server/web_files.h"
 
 namespace velk::server {
-
-// What a GET outside the base path is answered with.
-struct StaticReply {
-  int status = 200;
-  std::string content_type;
-  std::string body;
-};
 
 struct ServerOptions {
   ServiceOptions service;
@@ -52,9 +47,9 @@ struct ServerOptions {
   std::function<int64_t()> clock_ms;
   // Runs at the start of every worker thread (the benchmark pins them).
   std::function<void()> on_worker_start;
-  // GET and HEAD requests outside the base path (the files of the web
-  // build); 404 without it, or when it gives nothing. Runs on a worker.
-  std::function<std::optional<StaticReply>(std::string_view path)> serve_get;
+  // The folder of the browser version's files, answered to GET and HEAD
+  // outside the game's own paths (none: no files).
+  std::optional<std::filesystem::path> web_dir;
 };
 
 class HttpServer {
