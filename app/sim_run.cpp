@@ -46,7 +46,6 @@ struct Round {
 Round playOne(const Options& o, const std::string& order, bool last, std::ostream& err) {
   StageOptions so;
   so.seed = o.seed;
-  so.checkUndeclaredCues = true;
   so.frameRate = CoreState::fps_normal;
   Stage stage(so);
   if (o.trace) stage.diagnostics().setSink([&err](std::string_view l) { err << l << '\n'; });

@@ -29,7 +29,6 @@ CapsuleScreen::CapsuleScreen() : Clip(kFrames) {
   label("stay", 2);
   label("on", 11);
   label("off", 19);
-  cues({1, 2, 11, 19});
   place<CapsuleMachine>("gacha", 1, kFrames, At{0, 0});
   place<PictureBook>("page", 1, kFrames, At{0, 400});
   place<CapsuleBox>("box", 1, kFrames, At{240, 190});
@@ -69,6 +68,7 @@ void CapsuleScreen::cue(int frame) {
       r.game_joutai = r.mode_i == "tsuujou" ? "tsuujou" : "himitsu";
       armCapsuleButton(r, true);
       break;
+    default: noCue();
   }
 }
 

@@ -15,7 +15,6 @@ Curtain::Curtain() : Clip(111) {
   label("new_world_on", 32);
   label("on_title", 70);
   label("on_back", 93);
-  cues({1, 11, 12, 17, 18, 25, 26, 30, 31, 38, 39, 54, 59, 69, 85, 92, 102, 103, 106, 107, 111});
 }
 
 void Curtain::all_mc_stop_F() {
@@ -163,6 +162,7 @@ void Curtain::cue(int frame) {
     case 111:
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 

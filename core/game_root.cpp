@@ -61,8 +61,6 @@ GameRoot::GameRoot(GameEnv env)
   label("retry", kRetryFrame);
   label("retry_himitsu", kRetryHimitsuFrame);
   label("retry_kyouzon", kRetryKyouzonFrame);
-  cues({kStartUpFrame, kInitFrame, kTitleFrame, kRetryFrame, kNormalFrame, kRetryHimitsuFrame, kSecretFrame,
-        kRetryKyouzonFrame, kCoexistenceFrame});
 
   installStageWorlds();
   soundRoot_ = this;
@@ -152,6 +150,7 @@ void GameRoot::cue(int frame) {
     case kCoexistenceFrame:
       hold();
       break;
+    default: noCue();
   }
 }
 

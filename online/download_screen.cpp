@@ -19,7 +19,6 @@ const Rect kField{-160, -26, 320, 52};
 class Backdrop : public Clip {
  public:
   Backdrop() : Clip(1) {
-    cues({});
     setLook("transfer.backdrop");
     setHitArea(Rect{0, 0, 480, 800});
   }
@@ -58,7 +57,6 @@ ReceiveScreen::ReceiveScreen() : Clip(kTsuushin) {
   label("on", kOn);
   label("kakunin", kKakunin);
   label("tsuushin", kTsuushin);
-  cues({1, kOn, kKakunin, kTsuushin});
   place<Backdrop>("backdrop", kOn, kTsuushin);
   place<Button>("code_field", kOn, kOn, At{240, 330}, std::string("transfer.field"), kField);
   place<PlainText>("code_txt", kOn, kOn, At{240, 318}, std::string(), 24.0, 0xff4e342e, TextField::Align::Centre);
@@ -151,6 +149,7 @@ void ReceiveScreen::cue(int frame) {
       showProgress();
       hold();
       break;
+    default: noCue();
   }
 }
 

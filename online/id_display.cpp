@@ -24,7 +24,6 @@ void SetUsrId_Title(GameRoot& root) {
 }
 
 IdDisplay::IdDisplay() : Clip(1) {
-  cues({1});
   mouseEnabled = false;
   mouseChildren = false;
   // Level with the title's version label at the other corner.
@@ -32,7 +31,7 @@ IdDisplay::IdDisplay() : Clip(1) {
 }
 
 void IdDisplay::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   GameRoot& r = gameRoot(*this);
   letterboxShift(*this, r, ScreenEdge::Bottom);
   auto shown = [this] {

@@ -16,7 +16,6 @@ const Rect kButton{-90, -28, 180, 56};
 class Backdrop : public Clip {
  public:
   Backdrop() : Clip(1) {
-    cues({});
     setLook("transfer.backdrop");
     setHitArea(Rect{0, 0, 480, 800});
   }
@@ -32,7 +31,6 @@ TransferScreen::TransferScreen() : Clip(kOn3) {
   label("page2", kOn2);
   label("on2", kOn2);
   label("on3", kOn3);
-  cues({1, kOn, kOn2, kOn3});
   place<Backdrop>("backdrop", kOn, kOn3);
   place<Button>("ok_btn", kOn, kOn2 - 1, At{240, 560}, std::string("transfer.ok_btn"), kButton);
   place<Button>("ok2_btn", kOn2, kOn3 - 1, At{240, 560}, std::string("transfer.ok2_btn"), kButton);
@@ -105,6 +103,7 @@ void TransferScreen::cue(int frame) {
       hold();
       break;
     }
+    default: noCue();
   }
 }
 

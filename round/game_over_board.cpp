@@ -11,7 +11,6 @@ GameOverBoard::GameOverBoard() : Clip(6) {
   label("panda_over", kPandaOver);
   label("bear_over", kBearOver);
   label("cong", kCong);
-  cues({1, kOn, kPandaOver, kBearOver, kCong});
 }
 
 void GameOverBoard::cue(int frame) {
@@ -33,7 +32,7 @@ void GameOverBoard::cue(int frame) {
       r.cong_kara = true;
       break;
     default:
-      return;
+      return noCue();
   }
   // Each ending rests on its own frame, even when played into.
   hold();

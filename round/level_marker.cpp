@@ -28,6 +28,7 @@ void effectCue(Clip& fx, int frame) {
     case 31:
       fx.removeSelf();
       break;
+    default: fx.noCue();
   }
 }
 
@@ -39,12 +40,11 @@ LevelMarker::LevelMarker() : Clip(1) {
   visible = false;
   mouseEnabled = false;
   mouseChildren = false;
-  cues({1});
   place<LevelUpEffect>("b", 1, 1);
 }
 
 void LevelMarker::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   auto& r = gameRoot(*this);
   const std::string& n = name();
   if (!n.empty() && n[0] == 'm') {
@@ -62,7 +62,6 @@ LevelUpEffect::LevelUpEffect() : Clip(kFrames) {
   mouseEnabled = false;
   mouseChildren = false;
   label("on", 2);
-  cues({1, 12, 31});
 }
 
 void LevelUpEffect::cue(int frame) { effectCue(*this, frame); }
@@ -73,12 +72,11 @@ BearMarker::BearMarker() : Clip(1) {
   visible = false;
   mouseEnabled = false;
   mouseChildren = false;
-  cues({1});
   place<BearUpEffect>("b", 1, 1);
 }
 
 void BearMarker::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   Point p = rootPosition(*this);
   gameRoot(*this).dupli_bear(p.x, p.y, name().substr(0, 1));
 }
@@ -88,7 +86,6 @@ BearUpEffect::BearUpEffect() : Clip(kFrames) {
   mouseEnabled = false;
   mouseChildren = false;
   label("on", 2);
-  cues({1, 12, 31});
 }
 
 void BearUpEffect::cue(int frame) { effectCue(*this, frame); }

@@ -8,18 +8,17 @@
 namespace velk {
 
 SlotPanel::SlotPanel(int k, bool secret) : Clip(1) {
-  cues({});
   place<SlotPanelFace>("p", 1, 1, At{}, k, secret);
 }
 
 SlotPanelFace::SlotPanelFace(int k, bool secret) : Clip(2) {
   setLook((secret ? "slot.panel.himitsu.p" : "slot.panel.p") + std::to_string(k));
   label("max", 2);
-  cues({1});
 }
 
 void SlotPanelFace::cue(int frame) {
   if (frame == 1) hold();
+  else noCue();
 }
 
 namespace {
@@ -40,7 +39,6 @@ PanelSlot::PanelSlot(int k, bool secret) : Clip(kFrames), k_(k) {
   label("on_stay", kOnStay);
   label("go", kGo);
   label("finish", kFinish);
-  cues({1, 19, kOnStay, 32, 44, 47, 53, 60});
   std::string n = std::to_string(k);
   placeWith("blink", 1, kFrames, At{}, [n] { return still("slot.blink.p" + n); });
   placeWith("big", 1, kFrames, At{}, [n] { return still("slot.big.p" + n); });
@@ -114,6 +112,7 @@ void PanelSlot::cue(int frame) {
       }
       break;
     }
+    default: noCue();
   }
 }
 

@@ -11,7 +11,7 @@ namespace {
 // A clip that asked for an award and waits, stopped, to be resumed.
 class Caller : public Clip {
  public:
-  Caller() : Clip(10) { cues({}); }
+  Caller() : Clip(10) {}
 };
 
 struct Coins : GameFixture {
@@ -211,7 +211,7 @@ TEST_F(Coins, TheCoinDisplayDrawsAttentionToTheCapsuleButtonAndStepsAside) {
 }
 
 TEST_F(Coins, AnAwardWithoutThePanelIsIgnored) {
-  Stage s{StageOptions{.checkUndeclaredCues = true}};
+  Stage s;
   Caller detached;
   GameRoot r;  // never on a stage: no panel
   r.coin_get_F(1, "kidou", detached);

@@ -25,7 +25,7 @@ class FinaleFixture : public GameFixture {
   void startSecretRound() {
     stage.reset();
     stage = std::make_unique<Stage>(
-        StageOptions{.frameRate = CoreState::fps_normal, .seed = 7, .checkUndeclaredCues = true});
+        StageOptions{.frameRate = CoreState::fps_normal, .seed = 7});
     stage->clock().setWallTime([this] { return wall; });
     stage->setRoot(std::make_unique<GameRoot>(env));
     ASSERT_TRUE(runUntil([&] { return onTitle() && curtainAtRest(); }));

@@ -17,14 +17,13 @@ namespace {
 // Where the finale's hero stands until the finale exists: it rests.
 class HeroStandIn : public Clip {
  public:
-  HeroStandIn() : Clip(1) { cues({}); }
+  HeroStandIn() : Clip(1) {}
 };
 
 }  // namespace
 
 NormalWorld::NormalWorld(Maker makeHero) : World(1) {
   setLook("normal.world");
-  cues({1});
   place<ForestElement>("p1", 1, 1);
   place<StairsElement>("p2", 1, 1);
   place<StairsMaxStage>("p2_max", 1, 1);
@@ -44,6 +43,7 @@ NormalWorld::NormalWorld(Maker makeHero) : World(1) {
 
 void NormalWorld::cue(int frame) {
   if (frame == 1) World::cue(1);
+  else noCue();
 }
 
 }  // namespace velk
