@@ -137,7 +137,7 @@ void CapsuleBox::cue(int frame) {
       break;
     case 25:
       r.se_F("coin_in");
-      r.game_joutai = "gacha_now";
+      r.game_joutai = GameJoutai::gacha_now;
       break;
     case 31:
       r.se_F("gacha1");
@@ -195,7 +195,7 @@ void CapsuleBox::cue(int frame) {
       r.gacha_chu = false;
       r.tweet_on_F("hikaeme");
       gotoAndStop("toziru");
-      r.game_joutai = "gacha";
+      r.game_joutai = GameJoutai::gacha;
       break;
     default: noCue();
   }

@@ -144,7 +144,7 @@ void CapsuleMachine::startDraw() {
   r.gacha_open_ready = false;
   r.gacha_chu = true;
   // The back key leaves a running draw alone from its first frame on.
-  r.game_joutai = "gacha_now";
+  r.game_joutai = GameJoutai::gacha_now;
   r.tweet_off_F();
   at("yazirushi").gotoAndPlay("open");
   if (parent()) parent()->at("box").gotoAndPlay("open");

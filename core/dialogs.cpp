@@ -66,10 +66,10 @@ void ExitDialog::cue(int frame) {
       break;
     case 2:
       shown(false);
-      r.game_joutai = "title_gamen";
+      r.game_joutai = GameJoutai::title_gamen;
       break;
     case kOn:
-      r.game_joutai = "dialog";
+      r.game_joutai = GameJoutai::dialog;
       arm();
       break;
     default: noCue();
@@ -98,10 +98,10 @@ void ReturnToTitleDialog::cue(int frame) {
       break;
     case 2:
       shown(false);
-      r.game_joutai = "tsuujou";
+      r.game_joutai = GameJoutai::tsuujou;
       break;
     case kOn:
-      r.game_joutai = "dialog_title";
+      r.game_joutai = GameJoutai::dialog_title;
       arm();
       break;
     case kOk:

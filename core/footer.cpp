@@ -141,7 +141,7 @@ void ModeButton::switchStage(bool toSecret) {
   auto& r = gameRoot(*this);
   // Each button leads out of the stage it is offered in, and only there (on
   // the title the curtain would lead into the normal stage either way).
-  if (toSecret ? r.mode_i != "tsuujou" : (r.mode_i != "himitsu" && r.mode_i != "kyouzon")) return;
+  if (toSecret ? r.mode_i != GameMode::tsuujou : (r.mode_i != GameMode::himitsu && r.mode_i != GameMode::kyouzon)) return;
   if (!curtainResting(r)) return;
   r.se_F("f_push");
   r.bgm_off_F();
@@ -282,7 +282,7 @@ void RetryButton::cue(int frame) {
       at("retry_btn").listen([this] {
         auto& r = gameRoot(*this);
         // A retry belongs to a stage; on the title there is none to repeat.
-        if (r.mode_i == "title" || !curtainResting(r)) return;
+        if (r.mode_i == GameMode::title || !curtainResting(r)) return;
         r.retry_F();
         gotoAndStop("off");
       });
@@ -302,7 +302,7 @@ Blinker::Blinker(std::string look) : Clip(16) {
 
 // --- hosted panels ------------------------------------------------------------------------
 
-HostedPanel::HostedPanel(const char* look, std::string openState) : Clip(5), openState_(std::move(openState)) {
+HostedPanel::HostedPanel(const char* look, GameJoutai openState) : Clip(5), openState_(openState) {
   setLook(look);
   label("stay", 2);
   label("on", 3);
@@ -322,7 +322,7 @@ void HostedPanel::cue(int frame) {
       at("close_btn").listen([this] {
         auto& root = gameRoot(*this);
         root.se_F("f_push");
-        root.game_joutai = "sonota";
+        root.game_joutai = GameJoutai::sonota;
         at("close_btn").stopListening();
         gotoAndStop("stay");
       });
@@ -332,6 +332,6 @@ void HostedPanel::cue(int frame) {
   }
 }
 
-InquiryPanel::InquiryPanel() : HostedPanel("toiawase", "sonota_toiawase") {}
+InquiryPanel::InquiryPanel() : HostedPanel("toiawase", GameJoutai::sonota_toiawase) {}
 
 }  // namespace velk

@@ -130,18 +130,18 @@ void GameRoot::cue(int frame) {
       hold();
       break;
     case kRetryFrame:
-      game_joutai = "tsuujou";
+      game_joutai = GameJoutai::tsuujou;
       normal_setup_F();
       break;
     case kNormalFrame:
-      game_joutai = "tsuujou";
+      game_joutai = GameJoutai::tsuujou;
       hold();
       break;
     case kRetryHimitsuFrame:
       secret_setup_F();
       break;
     case kSecretFrame:
-      game_joutai = "himitsu";
+      game_joutai = GameJoutai::himitsu;
       hold();
       break;
     case kRetryKyouzonFrame:
@@ -174,12 +174,12 @@ void GameRoot::startUp() {
 }
 
 void GameRoot::initialise() {
-  game_joutai = "kinshi";
+  game_joutai = GameJoutai::kinshi;
   stage()->listenStage(*this, StageEvent::BackKey, [this](const StageEventInfo&) { back_key_F(); });
 
   // Start values.
   game_id = "tamsu037";
-  mode_i = "title";
+  mode_i = GameMode::title;
   fps_org = fps_i = fps_normal;
   now_fps = fps_normal;
   now_bgm = "lvl0";
@@ -220,7 +220,7 @@ void GameRoot::initialise() {
 
 void GameRoot::titleCue() {
   signUp().ReqSignUp();
-  game_joutai = "title_gamen";
+  game_joutai = GameJoutai::title_gamen;
   stage()->listenStage(*this, StageEvent::Deactivate, [this](const StageEventInfo&) { deactivate_F(); });
   stage()->listenStage(*this, StageEvent::TouchDown, [this](const StageEventInfo&) { activate_F(); });
   event_flg = 0;

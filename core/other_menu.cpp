@@ -20,11 +20,15 @@ const Rect kEntry{-95, -27, 190, 54};
 const Rect kLink{-62, -22, 124, 44};
 
 // The screen state of the stage being shown, as closing a menu leaves it.
-std::string stageState(const GameRoot& r) {
-  if (r.mode_i == "tsuujou") return "tsuujou";
-  // The menu is open on the title too; closing it leaves the title's state.
-  if (r.mode_i == "title") return "title_gamen";
-  return "himitsu";
+GameJoutai stageState(const GameRoot& r) {
+  switch (r.mode_i) {
+    case GameMode::tsuujou: return GameJoutai::tsuujou;
+    // The menu is open on the title too; closing it leaves the title's state.
+    case GameMode::title: return GameJoutai::title_gamen;
+    case GameMode::himitsu:
+    case GameMode::kyouzon: break;
+  }
+  return GameJoutai::himitsu;
 }
 
 struct Entry {
@@ -85,7 +89,7 @@ void OtherMenuButton::cue(int frame) {
       at("sonota_btn").listen([this] {
         auto& r = gameRoot(*this);
         r.se_F("f_push");
-        r.game_joutai = "sonota";
+        r.game_joutai = GameJoutai::sonota;
         at("sonota_btn").stopListening();
         gotoAndStop("oshikomi");
       });
@@ -171,7 +175,7 @@ HowToButton::HowToButton() : Clip(2) {
 void HowToButton::cue(int frame) {
   if (frame != 1) return noCue();
   auto& r = gameRoot(*this);
-  if (r.mode_i != "tsuujou") {
+  if (r.mode_i != GameMode::tsuujou) {
     gotoAndStop("off");
     return;
   }

@@ -73,7 +73,7 @@ ReceiveScreen::ReceiveScreen() : Clip(kTsuushin) {
 void ReceiveScreen::close_F() {
   auto& r = gameRoot(*this);
   r.se_F("f_push");
-  r.game_joutai = "sonota";
+  r.game_joutai = GameJoutai::sonota;
   gotoAndStop("stay");
 }
 
@@ -123,7 +123,7 @@ void ReceiveScreen::cue(int frame) {
       gotoAndStop("stay");
       break;
     case kOn:
-      r.game_joutai = "sonota_uketori";
+      r.game_joutai = GameJoutai::sonota_uketori;
       at("code_field").listen([this] { setFocus(Field::kCode); });
       at("pass_field").listen([this] { setFocus(Field::kPass); });
       at("ok_btn").listen([this] { confirm(); });
@@ -145,7 +145,7 @@ void ReceiveScreen::cue(int frame) {
       hold();
       break;
     case kTsuushin:
-      r.game_joutai = "kinshi";
+      r.game_joutai = GameJoutai::kinshi;
       showProgress();
       hold();
       break;

@@ -38,7 +38,7 @@ void IdDisplay::cue(int frame) {
     GameRoot& root = gameRoot(*this);
     auto* maku = root.findAs<Curtain>("maku");
     bool curtainOpen = !maku || (maku->currentLabel() == "stay" && !maku->playing());
-    return root.currentFrame() == GameRoot::kTitleFrame && root.game_joutai == "title_gamen" && curtainOpen;
+    return root.currentFrame() == GameRoot::kTitleFrame && root.game_joutai == GameJoutai::title_gamen && curtainOpen;
   };
   visible = shown();
   onEnterFrame([this, shown] { visible = shown(); });

@@ -48,7 +48,7 @@ TransferScreen::TransferScreen() : Clip(kOn3) {
 void TransferScreen::close_F() {
   auto& r = gameRoot(*this);
   r.se_F("f_push");
-  r.game_joutai = "sonota";
+  r.game_joutai = GameJoutai::sonota;
   gotoAndStop("stay");
 }
 
@@ -67,7 +67,7 @@ void TransferScreen::cue(int frame) {
         gotoAndStop("on2");
       });
       at("cancel_btn").listen([this] { close_F(); });
-      r.game_joutai = "sonota_hikitsugi";
+      r.game_joutai = GameJoutai::sonota_hikitsugi;
       hold();
       break;
     case kOn2:
@@ -78,7 +78,7 @@ void TransferScreen::cue(int frame) {
         sendOrdersOrState();
       });
       at("cancel_btn").listen([this] { close_F(); });
-      r.game_joutai = "sonota_hikitsugi2";
+      r.game_joutai = GameJoutai::sonota_hikitsugi2;
       hold();
       break;
     case kOn3: {
@@ -99,7 +99,7 @@ void TransferScreen::cue(int frame) {
       // The data now lives on the server only: this device starts afresh.
       r.clear_F(r.S_iroiro);
       r.shoki_all_F();
-      r.game_joutai = "kinshi";
+      r.game_joutai = GameJoutai::kinshi;
       hold();
       break;
     }

@@ -119,7 +119,7 @@ std::string achievementCondition(int index) {
 
 // --- the shared frame of both views -------------------------------------------------------
 
-GamesView::GamesView(std::string look, std::string joutai) : Clip(kError), joutai_(std::move(joutai)) {
+GamesView::GamesView(std::string look, GameJoutai joutai) : Clip(kError), joutai_(joutai) {
   setLook(std::move(look));
   label("stay", kStay);
   label("yomikomi", kYomikomi);
@@ -203,7 +203,7 @@ bool GamesView::answered(int serial, bool ok, const std::string& error) {
 
 // --- achievements -------------------------------------------------------------------------
 
-AchievementsView::AchievementsView() : GamesView("games.jisseki", "sonota_jisseki") {
+AchievementsView::AchievementsView() : GamesView("games.jisseki", GameJoutai::sonota_jisseki) {
   place<ViewText>("summary_txt", kOn, kOn, At{60, 122}, 14.0, kGrey, TextField::Align::Centre, 360.0);
   for (int i = 0; i < 15; ++i)
     place<AchievementRow>("row" + std::to_string(i), kOn, kOn, At{40, 150.0 + i * 36.0});
@@ -244,7 +244,7 @@ void AchievementsView::show() {
 
 // --- the leaderboard ----------------------------------------------------------------------
 
-RankingView::RankingView() : GamesView("games.ranking", "sonota_ranking") {
+RankingView::RankingView() : GamesView("games.ranking", GameJoutai::sonota_ranking) {
   place<ViewText>("summary_txt", kOn, kOn, At{60, 122}, 14.0, kGrey, TextField::Align::Centre, 360.0);
   for (int i = 0; i < kRowsPerPage; ++i)
     place<RankingRow>("row" + std::to_string(i), kOn, kOn, At{40, 150.0 + i * 40.0});

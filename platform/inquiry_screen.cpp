@@ -27,7 +27,7 @@ void InquiryScreen::cue(int frame) {
       at("ok_btn").listen([this] { close(true); });
       at("cancel_btn").listen([this] { close(false); });
       at("close_btn").listen([this] { close(false); });
-      r.game_joutai = "sonota_toiawase";
+      r.game_joutai = GameJoutai::sonota_toiawase;
       break;
     }
     default: noCue();
@@ -42,7 +42,7 @@ void InquiryScreen::close(bool sent) {
   } else {
     r.se_F("f_push");
   }
-  r.game_joutai = "sonota";
+  r.game_joutai = GameJoutai::sonota;
   gotoAndStop("stay");
 }
 

@@ -173,7 +173,7 @@ ShareFacts ScorePanel::facts() {
   auto& r = gameRoot(*this);
   ShareFacts f;
   f.lang = r.lang_i;
-  f.mode = r.mode_i;
+  f.mode = toText(r.mode_i);
   f.capsuleOpen = r.gacha_on;
   f.pictures = r.local_G_get_i;
   f.roundOver = r.game_owari;

@@ -23,7 +23,7 @@ void FallingPanel::cue(int frame) {
   }
   if (frame < 3 || (frame - 2) % kSegment != 0) return noCue();
   // The end of a segment: the orb lands.
-  r.at(r.mode_i == "tsuujou" ? "all.boss.velk" : "all.velk").gotoAndStop("on");
+  r.at(r.mode_i == GameMode::tsuujou ? "all.boss.velk" : "all.velk").gotoAndStop("on");
   gotoAndStop("stay");
 }
 

@@ -60,7 +60,7 @@ TEST_F(Coins, ALaterDayGivesOneCoinAndTheCurtainWaitsForThePanel) {
   EXPECT_EQ(store().getInt("G_coin_i"), 1);
   EXPECT_EQ(purseText(), "1");
   ASSERT_TRUE(runCurtain());
-  EXPECT_EQ(root().game_joutai, "tsuujou");
+  EXPECT_EQ(root().game_joutai, GameJoutai::tsuujou);
   EXPECT_EQ(clip("yazirushi")->currentLabel(), "on");
 
   // The same day again: back to the title and into a stage, and a new launch.

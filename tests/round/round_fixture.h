@@ -56,7 +56,7 @@ class RoundFixture : public GameFixture {
     startNormalRound();
     curtain().gotoAndPlay("on");
     stage->drain();
-    ASSERT_TRUE(runUntil([&] { return root().mode_i == "himitsu" && allSlotsTappable(); }));
+    ASSERT_TRUE(runUntil([&] { return root().mode_i == GameMode::himitsu && allSlotsTappable(); }));
   }
 
   bool allSlotsTappable() {

@@ -157,7 +157,7 @@ class SecretFixture : public GameFixture {
     ASSERT_TRUE(runUntil([&] { return root().currentFrame() == GameRoot::kNormalFrame && curtainAtRest(); }));
     curtain().gotoAndPlay("on");
     stage->drain();
-    ASSERT_TRUE(runUntil([&] { return root().mode_i == "himitsu" && allSlotsTappable(); }))
+    ASSERT_TRUE(runUntil([&] { return root().mode_i == GameMode::himitsu && allSlotsTappable(); }))
         << stage->diagnostics().summary();
     log.events.clear();
   }

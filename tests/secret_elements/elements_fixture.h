@@ -118,7 +118,7 @@ class ElementsFixture : public SecretFixture {
     ASSERT_TRUE(runUntil([&] { return root().currentFrame() == GameRoot::kNormalFrame && curtainAtRest(); }));
     curtain().gotoAndPlay("on");
     stage->drain();
-    ASSERT_TRUE(runUntil([&] { return root().mode_i == "himitsu" && allSlotsTappable(); }))
+    ASSERT_TRUE(runUntil([&] { return root().mode_i == GameMode::himitsu && allSlotsTappable(); }))
         << stage->diagnostics().summary();
     // The elements' own rules are looked at with the devil kept at level 1:
     // its level-ups (flask, moon, horn, no more stomps) would change what

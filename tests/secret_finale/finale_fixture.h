@@ -33,7 +33,7 @@ class FinaleFixture : public GameFixture {
     ASSERT_TRUE(runUntil([&] { return root().currentFrame() == GameRoot::kNormalFrame && curtainAtRest(); }));
     curtain().gotoAndPlay("on");
     stage->drain();
-    ASSERT_TRUE(runUntil([&] { return root().mode_i == "himitsu" && slotTappable(*stage, 1); }))
+    ASSERT_TRUE(runUntil([&] { return root().mode_i == GameMode::himitsu && slotTappable(*stage, 1); }))
         << stage->diagnostics().summary();
   }
 
