@@ -95,7 +95,7 @@ TEST_F(Diagnosed, AnUndeclaredFrameThatActsIsReportedAndRefused) {
   EXPECT_TRUE(ran3);
 }
 
-TEST(StageModes, UndeclaredFramesAreNotRunOutsideChecks) {
+TEST(DefaultStage, FramesThatSayNoCueRunNothingElse) {
   Log log;
   Stage stage;  // the game's mode
   stage.setRoot(std::make_unique<Scripted>(&log, "root", Def{.frames = 3, .cueFrames = {3}}));
