@@ -13,6 +13,8 @@
 #include "app/sdl_clipboard.h"
 #include "app/sdl_front.h"
 #include "core/game_root.h"
+#include "desktop/cairo_screen_shot.h"
+#include "desktop/curl_http_client.h"
 #include "online/download_screen.h"
 #include "online/online_services.h"
 #include "platform/desktop_sharing.h"
@@ -160,6 +162,7 @@ int main(int argc, char** argv) {
   // user's pictures directory and puts the message on the clipboard.
   velk::SdlClipboard clipboard;
   std::unique_ptr<velk::DesktopSharing> sharing;
+  velk::CairoScreenShooter shooter;
 
   bool quit = false;
   auto makeRoot = [&](double w, double h) {
@@ -172,12 +175,13 @@ int main(int argc, char** argv) {
     env.quit = [&quit] { quit = true; };
     env.openUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
     auto root = std::make_unique<velk::GameRoot>(std::move(env));
-    online = std::make_unique<velk::OnlineServices>(*root, serverConfig);
+    online = std::make_unique<velk::OnlineServices>(*root, serverConfig, std::make_unique<velk::CurlHttpClient>());
     velk::GameRoot* r = root.get();
     sharing = std::make_unique<velk::DesktopSharing>(
         velk::defaultSharesFolder(), &clipboard,
         [r](const std::string& text) { velk::showShareNotice(*r, text); });
     root->setSharing(sharing.get());
+    root->setScreenShooter(&shooter);
     return root;
   };
   auto gameRoot = [&stage]() -> velk::GameRoot* { return dynamic_cast<velk::GameRoot*>(stage.root()); };

@@ -2,6 +2,7 @@
 // focus.
 #include "core/footer.h"
 #include "core/game_root.h"
+#include "core/sound.h"
 #include "core/ui_parts.h"
 #include "online/download_screen.h"
 #include "online/sign_up.h"
@@ -12,6 +13,13 @@ void GameRoot::back_key_F() {
   // The system's own handling of the key is always suppressed: the front end
   // hands the key to the stage and does nothing else with it.
   if (GameServices_BackKey()) return;  // a view of the game services was open
+  // An open sound panel closes first, as its own button closes it.
+  if (game_joutai != GameJoutai::kinshi) {
+    if (auto* sound = findAs<SoundButton>("footer.f_sound"); sound && sound->currentLabel() == "on") {
+      sound->close_F();
+      return;
+    }
+  }
   switch (game_joutai) {
     case GameJoutai::title_gamen:
       se_F("egg_go");

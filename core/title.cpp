@@ -21,7 +21,6 @@ void LocalizedLabel::cue(int frame) {
 }
 
 TitleLogos::TitleLogos() : Clip(3) {
-  setLook("title.logos");
   label("ja", 2);
   label("en", 3);
   place<Button>("logo_pelinor", 1, 3, At{-150, 0}, std::string("title.logo_pelinor"), Rect{-60, -30, 120, 60});

@@ -39,11 +39,12 @@ std::optional<int> resultCodeOf(const nlohmann::json& record) {
   return std::nullopt;
 }
 
-GameServer::GameServer(GameRoot& root, ServerConfig config) : root_(root.handle()), config_(std::move(config)) {}
+GameServer::GameServer(GameRoot& root, ServerConfig config, std::unique_ptr<HttpClient> http)
+    : root_(root.handle()), config_(std::move(config)), http_(http ? std::move(http) : std::make_unique<NoHttpClient>()) {}
 
 GameServer::~GameServer() {
   stopPolling();
-  http_.cancelAll();
+  http_->cancelAll();
 }
 
 GameRoot* GameServer::root() const { return dynamic_cast<GameRoot*>(root_.get()); }
@@ -65,7 +66,7 @@ std::optional<std::string> GameServer::usrId() const {
 void GameServer::RequestUrl(const std::string& url, const FormFields& fields, AnswerHandler handler, bool,
                             bool showIcon) {
   if (showIcon) Show_tsuushin_chu(true);
-  http_.post(url, fields, std::move(handler));
+  http_->post(url, fields, std::move(handler));
   ensurePolling();
 }
 
@@ -129,23 +130,23 @@ void GameServer::stopPolling() {
 void GameServer::poll() {
   GameRoot* r = root();
   Stage* stage = r ? r->stage() : nullptr;
-  http_.perform([stage](const std::function<void()>& fn) {
+  http_->perform([stage](const std::function<void()>& fn) {
     if (stage)
       stage->external(fn);
     else
       fn();
   });
-  if (http_.inFlight() == 0) stopPolling();
+  if (http_->inFlight() == 0) stopPolling();
 }
 
 bool GameServer::waitForAnswers(int maxMs) {
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
   for (;;) {
     poll();
-    if (http_.inFlight() == 0) return true;
+    if (http_->inFlight() == 0) return true;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
-    http_.wait(static_cast<int>(std::min<int64_t>(left.count(), 100)));
+    http_->wait(static_cast<int>(std::min<int64_t>(left.count(), 100)));
   }
 }
 

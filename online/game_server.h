@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -33,7 +34,9 @@ class GameServer {
  public:
   using AnswerHandler = std::function<void(const HttpAnswer&)>;
 
-  GameServer(GameRoot& root, ServerConfig config);
+  // Requests go through `http` (the front end's client); without one, every
+  // request fails as if there were no network.
+  GameServer(GameRoot& root, ServerConfig config, std::unique_ptr<HttpClient> http);
   ~GameServer();
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
@@ -63,7 +66,7 @@ class GameServer {
   std::optional<std::string> usrId() const;
 
   OnlineState& state() { return state_; }
-  HttpClient& http() { return http_; }
+  HttpClient& http() { return *http_; }
   GameRoot* root() const;
 
   // Moves the requests on and hands over those that ended (the timer does
@@ -81,7 +84,7 @@ class GameServer {
 
   ClipHandle root_;
   ServerConfig config_;
-  HttpClient http_;
+  std::unique_ptr<HttpClient> http_;
   OnlineState state_;
   int timer_ = 0;
 };

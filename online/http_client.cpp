@@ -1,25 +1,12 @@
 #include "online/http_client.h"
 
-#include <curl/curl.h>
 #include <sys/utsname.h>
 
 #include <cctype>
 
-#include <mutex>
-
 namespace velk {
 
 namespace {
-
-void globalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-size_t collect(char* data, size_t size, size_t n, void* user) {
-  static_cast<std::string*>(user)->append(data, size * n);
-  return size * n;
-}
 
 std::string percent(std::string_view s) {
   static const char* hex = "0123456789ABCDEF";
@@ -66,106 +53,18 @@ std::string runtimeUserAgent() {
 
 std::string gameUserAgent(std::string runtimeText) { return replaceAll(std::move(runtimeText), "iOS", "iPhone"); }
 
-struct HttpClient::Request {
-  Done done;
-  std::string body;
-  char error[CURL_ERROR_SIZE] = {};
-};
+void NoHttpClient::post(const std::string&, const FormFields&, Done done) { pending_.push_back(std::move(done)); }
 
-HttpClient::HttpClient() : userAgent_(gameUserAgent()) {
-  globalInit();
-  multi_ = curl_multi_init();
-}
-
-HttpClient::~HttpClient() {
-  cancelAll();
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
-}
-
-void HttpClient::cancelAll() {
-  for (auto& [easy, req] : requests_) {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
-    curl_easy_cleanup(static_cast<CURL*>(easy));
-  }
-  requests_.clear();
-  failed_.clear();
-}
-
-void HttpClient::post(const std::string& url, const FormFields& fields, Done done) {
-  CURL* easy = (multi_ && !url.empty()) ? curl_easy_init() : nullptr;
-  if (!easy) {
-    failed_.emplace_back(std::move(done), url.empty() ? "no server address is configured" : "no request can start");
-    return;
-  }
-  auto req = std::make_unique<Request>();
-  req->done = std::move(done);
-  std::string body = formEncode(fields);
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent_.c_str());
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeouts_.totalMs);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &req->body);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req->error);
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    failed_.emplace_back(std::move(req->done), "no request can start");
-    return;
-  }
-  requests_.emplace(easy, std::move(req));
-}
-
-void HttpClient::finish(void* easy, int curlCode, const Report& report) {
-  auto it = requests_.find(easy);
-  if (it == requests_.end()) return;
-  std::unique_ptr<Request> req = std::move(it->second);
-  requests_.erase(it);
-  HttpAnswer a;
-  if (curlCode == CURLE_OK) {
-    a.transportOk = true;
-    curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_RESPONSE_CODE, &a.status);
-    a.body = std::move(req->body);
-  } else {
-    a.error = req->error[0] ? req->error : curl_easy_strerror(static_cast<CURLcode>(curlCode));
-  }
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
-  curl_easy_cleanup(static_cast<CURL*>(easy));
-  Done done = std::move(req->done);
-  report([&] {
-    if (done) done(a);
-  });
-}
-
-void HttpClient::perform(const Report& report) {
-  // Requests that never began end first, in the order they were made.
-  auto failed = std::move(failed_);
-  failed_.clear();
-  for (auto& [done, why] : failed) {
+void NoHttpClient::perform(const Report& report) {
+  std::vector<Done> pending = std::move(pending_);
+  pending_.clear();
+  for (Done& done : pending) {
     HttpAnswer a;
-    a.error = why;
+    a.error = "this build has no network";
     report([&] {
       if (done) done(a);
     });
   }
-  if (!multi_ || requests_.empty()) return;
-  int running = 0;
-  curl_multi_perform(static_cast<CURLM*>(multi_), &running);
-  int left = 0;
-  while (CURLMsg* m = curl_multi_info_read(static_cast<CURLM*>(multi_), &left)) {
-    if (m->msg == CURLMSG_DONE) finish(m->easy_handle, m->data.result, report);
-  }
-}
-
-void HttpClient::wait(int ms) {
-  if (!multi_ || requests_.empty() || !failed_.empty()) return;
-  int n = 0;
-  curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, ms, &n);
 }
 
 }  // namespace velk

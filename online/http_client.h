@@ -1,12 +1,11 @@
-// Form-encoded POST requests over libcurl's multi interface, moved on by the
-// game's own thread: nothing here runs on another thread, and an answer is
-// handed over only from perform().
+// Form-encoded POST requests, moved on by the game's own thread: nothing
+// here runs on another thread, and an answer is handed over only from
+// perform(). The front end hands the game its client (libcurl's on the
+// desktop, desktop/curl_http_client.h; fetch() in the browser).
 #pragma once
 
 #include <cstddef>
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,38 +52,49 @@ class HttpClient {
   // game passes its stage's external event).
   using Report = std::function<void(const std::function<void()>& fn)>;
 
-  HttpClient();
-  ~HttpClient();
+  virtual ~HttpClient() = default;
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
   void setUserAgent(std::string ua) { userAgent_ = std::move(ua); }
   const std::string& userAgent() const { return userAgent_; }
   void setTimeouts(HttpTimeouts t) { timeouts_ = t; }
+  const HttpTimeouts& timeouts() const { return timeouts_; }
 
   // Starts a POST with TLS verification on. `done` is called exactly once,
   // from a later perform(), never from inside post(); a request that cannot
   // even start (an empty address) ends as a transport failure there too.
-  void post(const std::string& url, const FormFields& fields, Done done);
+  virtual void post(const std::string& url, const FormFields& fields, Done done) = 0;
 
   // Moves every request on without waiting and hands over those that ended.
-  void perform(const Report& report);
+  virtual void perform(const Report& report) = 0;
   // Waits until a request may move on or `ms` have passed.
-  void wait(int ms);
+  virtual void wait(int ms) = 0;
   // Requests started and not yet handed over.
-  size_t inFlight() const { return requests_.size() + failed_.size(); }
+  virtual size_t inFlight() const = 0;
   // Drops every request without calling its handler.
-  void cancelAll();
+  virtual void cancelAll() = 0;
+
+ protected:
+  HttpClient() : userAgent_(gameUserAgent()) {}
 
  private:
-  struct Request;
-  void finish(void* easy, int curlCode, const Report& report);
-
-  void* multi_ = nullptr;
   std::string userAgent_;
   HttpTimeouts timeouts_;
-  std::map<void*, std::unique_ptr<Request>> requests_;
-  std::vector<std::pair<Done, std::string>> failed_;  // ended before they began
+};
+
+// A client for a build without a network: every request ends, at the next
+// perform(), as a transport failure.
+class NoHttpClient : public HttpClient {
+ public:
+  void post(const std::string& url, const FormFields& fields, Done done) override;
+  void perform(const Report& report) override;
+  void wait(int ms) override {}
+  size_t inFlight() const override { return pending_.size(); }
+  void cancelAll() override { pending_.clear(); }
+
+ private:
+  std::vector<Done> pending_;
 };
 
 }  // namespace velk

@@ -4,8 +4,8 @@
 
 namespace velk {
 
-OnlineServices::OnlineServices(GameRoot& root, ServerConfig config)
-    : server_(root, std::move(config)), signUp_(server_), orders_(server_) {
+OnlineServices::OnlineServices(GameRoot& root, ServerConfig config, std::unique_ptr<HttpClient> http)
+    : server_(root, std::move(config), std::move(http)), signUp_(server_), orders_(server_) {
   root.setSignUp(&signUp_);
   root.orderUpload = &orders_;
   // With a game server, the desktop's game services are the root's.

@@ -4,6 +4,8 @@
 // taken out again when destroyed.
 #pragma once
 
+#include <memory>
+
 #include "online/game_server.h"
 #include "online/server_config.h"
 #include "online/server_order_upload.h"
@@ -17,7 +19,8 @@ class GameRoot;
 
 class OnlineServices {
  public:
-  OnlineServices(GameRoot& root, ServerConfig config);
+  // `http` is the front end's HTTP client.
+  OnlineServices(GameRoot& root, ServerConfig config, std::unique_ptr<HttpClient> http);
   ~OnlineServices();
   OnlineServices(const OnlineServices&) = delete;
   OnlineServices& operator=(const OnlineServices&) = delete;

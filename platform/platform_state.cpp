@@ -250,12 +250,7 @@ void PlatformState::GameServices_ShowGooglePlayBtn() {
 
 std::vector<uint8_t> PlatformState::ScreenShot() {
   GameRoot& r = self();
-  if (shooter_) return shooter_->shoot(r);
-  static const LookBook noLooks;
-  const LookBook* looks = nullptr;
-  if (Stage* s = r.stage()) looks = dynamic_cast<const LookBook*>(s->boundsSource());
-  LookScreenShooter shooter(looks ? *looks : noLooks);
-  return shooter.shoot(r);
+  return shooter_ ? shooter_->shoot(r) : std::vector<uint8_t>{};
 }
 
 void PlatformState::SNS_SendTwitter(const std::string& message) {

@@ -90,8 +90,8 @@ struct PlatformState {
   std::vector<uint8_t> ScreenShot();
   // The daily share reward: the first share of a day gives the coin roulette.
   void SNS_Complete();
-  // Who draws the screenshot; without one, the stage is drawn with the look
-  // book installed on it.
+  // Who draws the screenshot (the front end's); without one there is no
+  // picture.
   void setScreenShooter(ScreenShooter* s) { shooter_ = s; }
 
   // --- device information and links ------------------------------------------

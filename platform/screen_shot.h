@@ -1,6 +1,7 @@
 // The share screenshot: the whole stage drawn off screen into a 480 × 800
 // bitmap first filled with opaque white, whatever the window's size, encoded
-// as PNG.
+// as PNG. The front end hands the game its shooter (the desktop's draws with
+// Cairo: desktop/cairo_screen_shot.h).
 #pragma once
 
 #include <cstdint>
@@ -9,23 +10,12 @@
 namespace velk {
 
 class Clip;
-class LookBook;
 
 class ScreenShooter {
  public:
   virtual ~ScreenShooter() = default;
   // PNG bytes of the tree under root; empty when it could not be drawn.
   virtual std::vector<uint8_t> shoot(const Clip& root) = 0;
-};
-
-// Draws with a look book (the one the front end installed on the stage).
-class LookScreenShooter : public ScreenShooter {
- public:
-  explicit LookScreenShooter(const LookBook& looks) : looks_(looks) {}
-  std::vector<uint8_t> shoot(const Clip& root) override;
-
- private:
-  const LookBook& looks_;
 };
 
 }  // namespace velk

@@ -1,5 +1,5 @@
 // The drawing interface the renderer paints through. Cairo draws it now
-// (runtime/cairo_painter.h); a browser canvas can implement it later.
+// (desktop/cairo_painter.h); a browser canvas can implement it later.
 //
 // Coordinates are user units (stage pixels at the root), transformed by the
 // current matrix. Colours are ARGB (0xAARRGGBB, not premultiplied).

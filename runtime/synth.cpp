@@ -8,6 +8,8 @@
 #include <numbers>
 #include <sstream>
 
+#include "runtime/float_text.h"
+
 #include <nlohmann/json.hpp>
 
 namespace velk {
@@ -44,8 +46,7 @@ double parsePitch(std::string_view s) {
   if (s.empty()) return 0;
   if (std::isdigit(static_cast<unsigned char>(s[0]))) {
     double hz = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), hz);
-    if (ec != std::errc() || p != s.data() + s.size() || hz <= 0 || hz > 20000) return 0;
+    if (!parseDouble(s, hz) || hz <= 0 || hz > 20000) return 0;
     return hz;
   }
   static const int semis[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
@@ -74,8 +75,7 @@ bool parseNotes(Reader& r, const std::string& where, std::string_view text, std:
     std::string_view pitch(tok.data(), colon);
     std::string_view len(tok.data() + colon + 1, tok.size() - colon - 1);
     SynthNote n;
-    auto [p, ec] = std::from_chars(len.data(), len.data() + len.size(), n.length);
-    if (ec != std::errc() || p != len.data() + len.size() || !(n.length > 0) || n.length > 64)
+    if (!parseDouble(len, n.length) || !(n.length > 0) || n.length > 64)
       return r.fail(at, "length \"" + std::string(len) + "\" is not a number between 0 and 64");
     if (pitch != "r") {
       auto arrow = pitch.find('>');

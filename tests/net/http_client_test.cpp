@@ -1,6 +1,6 @@
 // The HTTP client on its own: the form body, the user agent, answers of any
 // HTTP status, transport failures and the time-out.
-#include "online/http_client.h"
+#include "desktop/curl_http_client.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(HttpClient, TheUserAgentWritesiOSAsiPhone) {
 TEST(HttpClient, PostsTheFormWithTheUserAgentAndHandsTheAnswerOverOnce) {
   ScriptedServer scripted;
   scripted.answer(R"({"result_code":99})");
-  HttpClient client;
+  CurlHttpClient client;
   int calls = 0;
   HttpAnswer got;
   client.post(scripted.url() + "/rizerir/tool/signup", {{"api", "rizerir"}, {"order[s_p1]", "s_p1"}},
@@ -64,7 +64,7 @@ TEST(HttpClient, PostsTheFormWithTheUserAgentAndHandsTheAnswerOverOnce) {
 TEST(HttpClient, RequestsThatGetNoAnswerEndAsTransportFailures) {
   ScriptedServer silent;
   silent.hold();  // takes the request in and never answers
-  HttpClient client;
+  CurlHttpClient client;
   client.setTimeouts({.connectMs = 2000, .totalMs = 300});
   struct Case {
     const char* what;
@@ -91,7 +91,7 @@ TEST(HttpClient, RequestsThatGetNoAnswerEndAsTransportFailures) {
 TEST(HttpClient, CancelledRequestsCallNoHandler) {
   ScriptedServer scripted;
   scripted.hold();
-  HttpClient client;
+  CurlHttpClient client;
   int calls = 0;
   client.post(scripted.url() + "/x", {}, [&](const HttpAnswer&) { ++calls; });
   client.post("", {}, [&](const HttpAnswer&) { ++calls; });

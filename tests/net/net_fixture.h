@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/save_store.h"
+#include "desktop/curl_http_client.h"
 #include "online/online_services.h"
 #include "round/round_fixture.h"
 #include "server/database.h"
@@ -166,7 +167,7 @@ class NetFixture : public RoundFixture {
       if (mode == "himitsu") return std::make_unique<FixtureSecretWorld>(&script, 5);
       return std::make_unique<FixtureNormalWorld>(&script, 8);
     };
-    online = std::make_unique<OnlineServices>(*r, config());
+    online = std::make_unique<OnlineServices>(*r, config(), std::make_unique<CurlHttpClient>());
     stage->setRoot(std::move(r));
     ASSERT_TRUE(runUntil([&] { return onTitle() && curtainAtRest(); })) << "the title never came";
   }

@@ -133,7 +133,7 @@ TEST_F(Verdict, TheRoundEndUploadUnderMaintenance) {
 
 TEST_F(Verdict, ATransportFailureIsTheNetworkMessage) {
   serverUrl = "http://127.0.0.1:1";  // nothing listens there
-  online = std::make_unique<OnlineServices>(root(), config());
+  online = std::make_unique<OnlineServices>(root(), config(), std::make_unique<CurlHttpClient>());
   EXPECT_FALSE(exchange("", true));
   EXPECT_EQ(dialog(), std::string(ErrorMessage_Network));
 }

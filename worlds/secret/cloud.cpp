@@ -21,7 +21,7 @@ namespace {
 Cloud* cloudOf(Clip& c) { return dynamic_cast<Cloud*>(secretWorldOf(c) ? secretWorldOf(c)->find("p4") : nullptr); }
 
 Random& decoration(Clip& c) {
-  static Random none(1);
+  thread_local Random none(1);
   return c.stage() ? c.stage()->decorationRandom() : none;
 }
 
@@ -135,6 +135,9 @@ void Cloud::cue(int frame) {
     gotoAndPlay(label);
     shadow.gotoAndPlay(label);
   };
+  // The cloud shows once it is placed: from its appearance on.
+  if (frame >= kOn)
+    if (Clip* body = child("kumo1")) body->visible = true;
   switch (frame) {
     case 1:
       kobushi_hiraku = false;
@@ -144,7 +147,7 @@ void Cloud::cue(int frame) {
       shadow.gotoAndPlay("on");
       break;
     case kOnEnd:
-      pass();
+      handOnOrBearRound();
       hold();
       break;
     case kRainCheck:
@@ -166,18 +169,10 @@ void Cloud::cue(int frame) {
     case 117:
       shadow.gotoAndPlay("yuki");
       break;
-    case kRainEnd: {
-      std::string order;
-      for (auto& n : r.junban) order += (order.empty() ? "" : ",") + n;
-      if (order == "p5,p4,p3,p1,p2") {
-        r.kuma_chan = true;
-        inWorld(*this, "lilliput").gotoAndPlay("hyouzan_go2");  // the bear round hands on
-      } else {
-        pass();
-      }
+    case kRainEnd:
+      handOnOrBearRound();
       hold();
       break;
-    }
     case kSnowCheck:
       if (mound(r, Corner::LD)) rainOrSnow("yuki_doku");
       else if (mound(r, Corner::LU)) rainOrSnow("yuki_LU");
@@ -199,9 +194,9 @@ void Cloud::cue(int frame) {
     case 238:
       shadow.gotoAndPlay("hand_pre");
       break;
-    case kHandFormed:
+    case kHandFormed:  // also the end of every snow
     case kFist:
-      pass();
+      handOnOrBearRound();
       hold();
       break;
     case 287:
@@ -327,6 +322,20 @@ void Cloud::cue(int frame) {
   }
 }
 
+void Cloud::handOnOrBearRound() {
+  // Whatever the cloud's last step in that order does (rain, snow, the hand
+  // or an idle check), its end is where the bear round begins.
+  auto& r = gameRoot(*this);
+  std::string order;
+  for (auto& n : r.junban) order += (order.empty() ? "" : ",") + n;
+  if (order == "p5,p4,p3,p1,p2") {
+    r.kuma_chan = true;
+    inWorld(*this, "lilliput").gotoAndPlay("hyouzan_go2");  // no hand-on: the bear round ends the turn
+  } else {
+    pass();
+  }
+}
+
 // --- the drift and the body -------------------------------------------------------------
 
 CloudDrift::CloudDrift() : Clip(kFrames) {
@@ -361,8 +370,10 @@ CloudBody::CloudBody() : Clip(CloudDrift::kFrames) {
 }
 
 void CloudBody::cue(int frame) {
-  if (frame == 1) hold();  // its sync clip moves it
-  else noCue();
+  if (frame != 1) return noCue();
+  hold();  // its sync clip moves it
+  // Hidden over the empty place until the cloud is placed.
+  if (Clip* cloud = parent()) visible = cloud->currentFrame() >= Cloud::kOn;
 }
 
 CloudFaceBody::CloudFaceBody() : Clip(5) {

@@ -12,9 +12,10 @@
 #include <functional>
 #include <string>
 
-#include "runtime/cairo_painter.h"
+#include "desktop/cairo_painter.h"
 #include "runtime/clip.h"
 #include "runtime/looks.h"
+#include "desktop/render_png.h"
 #include "runtime/renderer.h"
 
 namespace velk::testing {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/cairo_painter.h"
+#include "desktop/cairo_painter.h"
 #include "runtime/clip.h"
 #include "runtime/looks.h"
 #include "runtime/renderer.h"

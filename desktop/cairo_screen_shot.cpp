@@ -1,9 +1,11 @@
-#include "platform/screen_shot.h"
+#include "desktop/cairo_screen_shot.h"
 
 #include <cairo.h>
 
-#include "runtime/cairo_painter.h"
+#include "desktop/cairo_painter.h"
+#include "runtime/looks.h"
 #include "runtime/renderer.h"
+#include "runtime/stage.h"
 
 namespace velk {
 
@@ -17,13 +19,16 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
-std::vector<uint8_t> LookScreenShooter::shoot(const Clip& root) {
+std::vector<uint8_t> CairoScreenShooter::shoot(const Clip& root) {
+  static const LookBook noLooks;
+  const LookBook* looks = nullptr;
+  if (const Stage* s = root.stage()) looks = dynamic_cast<const LookBook*>(s->boundsSource());
   constexpr int kW = static_cast<int>(kStageWidth), kH = static_cast<int>(kStageHeight);
   CairoPainter painter(kW, kH);  // identity: one stage pixel is one image pixel
   painter.clear(0xffffffff);
   painter.save();
   painter.clipRect(Rect{0, 0, kStageWidth, kStageHeight});
-  Renderer(looks_).render(root, painter);
+  Renderer(looks ? *looks : noLooks).render(root, painter);
   painter.restore();
   std::vector<uint8_t> png;
   cairo_surface_t* surface = painter.surface();

@@ -1,4 +1,4 @@
-#include "runtime/cairo_painter.h"
+#include "desktop/cairo_painter.h"
 
 #include <pango/pangocairo.h>
 
