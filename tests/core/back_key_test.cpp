@@ -201,7 +201,7 @@ struct BackKeyOverSoundPanel : BackKey, ::testing::WithParamInterface<SoundPanel
 TEST_P(BackKeyOverSoundPanel, ClosesThePanelInsteadOfOpeningADialog) {
   launch();
   if (GetParam().inRound) startNormal();
-  const std::string screen = root().game_joutai;
+  const GameJoutai screen = root().game_joutai;
   ASSERT_TRUE(tap("footer.f_sound.sound_btn"));
   ASSERT_EQ(clip("footer.f_sound")->currentLabel(), "on");
   audio.clear();
