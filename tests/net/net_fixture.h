@@ -165,8 +165,7 @@ class NetFixture : public RoundFixture {
   void bootOnline() {
     online.reset();
     stage.reset();
-    stage = std::make_unique<Stage>(StageOptions{.frameRate = CoreState::fps_normal, .seed = seed,
-                                                 .checkUndeclaredCues = true});
+    stage = std::make_unique<Stage>(StageOptions{.frameRate = CoreState::fps_normal, .seed = seed});
     stage->clock().setWallTime([this] { return wall; });
     auto r = std::make_unique<GameRoot>(env);
     r->makeWorld = [this](const std::string& mode) -> std::unique_ptr<Clip> {

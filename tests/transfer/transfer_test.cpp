@@ -202,7 +202,7 @@ TEST_F(TransferTest, TheTransferSendsTheQueuedOrdersThenTheStateAndResetsTheStor
   EXPECT_FALSE(s.has(kKeyA));
   EXPECT_FALSE(s.has(kKeyB));
   EXPECT_FALSE(usrId());
-  EXPECT_EQ(root().game_joutai, "kinshi");
+  EXPECT_EQ(root().game_joutai, GameJoutai::kinshi);
   stage->backKey();  // does nothing on the result page
   EXPECT_EQ(label("footer.hikitsugi"), "on3");
 
@@ -400,7 +400,7 @@ TEST_F(TransferTest, WithoutAnAnswerTheScreenStaysOnItsSecondPageAndNothingIsLos
     EXPECT_EQ(label("footer.hikitsugi"), "on");
     stage->backKey();
     EXPECT_EQ(label("footer.hikitsugi"), "stay");
-    EXPECT_EQ(root().game_joutai, "sonota");
+    EXPECT_EQ(root().game_joutai, GameJoutai::sonota);
     server.stop();
     expectClean();
   }
