@@ -23,6 +23,7 @@ struct Options {
   std::string lang = "ja";           // the system language the game believes it has
   std::string server;                // --server: the game server to talk to; empty: offline
   bool trace = false;
+  unsigned jobs = 0;  // --jobs: orders played at once; 0: one per core
   bool help = false;
 };
 

@@ -112,8 +112,8 @@ CapsuleMachine::CapsuleMachine() : Clip(kFrames) {
   cues({1, 2, 7, 17});
   place<CapsuleBackdrop>("haikei", 7, kFrames);
   place<Picture>("body", 7, kFrames, At{240, 190}, std::string("capsule.machine"));
-  place<PlainText>("get_i", 1, kFrames, At{250, 330}, std::string("0"), 26.0, 0xff4e342eu, TextField::Align::Right);
-  place<Button>("close_btn", 1, kFrames, At{440, 40}, std::string("capsule.close_btn"), Rect{-28, -28, 56, 56});
+  place<PlainText>("get_i", 1, kFrames, At{420, 274}, std::string("0"), 26.0, 0xff4e342eu, TextField::Align::Right);
+  place<Button>("close_btn", 1, kFrames, At{440, 186}, std::string("capsule.close_btn"), Rect{-28, -28, 56, 56});
   place<OpenArrow>("yazirushi", 1, kFrames, At{240, 250});
 }
 

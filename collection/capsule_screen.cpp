@@ -31,7 +31,7 @@ CapsuleScreen::CapsuleScreen() : Clip(kFrames) {
   label("off", 19);
   cues({1, 2, 11, 19});
   place<CapsuleMachine>("gacha", 1, kFrames, At{0, 0});
-  place<PictureBook>("page", 1, kFrames, At{0, 400});
+  place<PictureBook>("page", 1, kFrames, At{0, 376});
   place<CapsuleBox>("box", 1, kFrames, At{240, 190});
   place<HintWindow>("hint_w", 1, kFrames);
 }

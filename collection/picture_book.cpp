@@ -31,9 +31,9 @@ std::string turned(const std::string& label, int direction) {
   return pageLabel(k);
 }
 
-// Where picture i of a page sits: four to a row.
+// Where picture i of a page sits: four to a row, four rows above the footer.
 At cardPlace(int index) {
-  return At{8 + 58 + (index % 4) * 116.0, 6 + 43 + (index / 4) * 86.0};
+  return At{8 + 58 + (index % 4) * 116.0, 4 + 38 + (index / 4) * 78.0, 0.92, 0.92};
 }
 
 }  // namespace

@@ -146,16 +146,23 @@ int DuplicateCounter::count() const { return countOfPictureAbove(*this); }
 
 void DuplicateCounter::cue(int frame) {
   auto& r = gameRoot(*this);
+  // The count shows only while the duplicate view is on or a draw counts up.
+  auto showCount = [this](bool on) {
+    if (Clip* digits = child("suuzi")) digits->visible = on;
+  };
   if (frame == 1) {
+    showCount(false);
     gotoAndStop("stay");
     return;
   }
   if (frame == 2) {
+    showCount(true);
     get_on = false;
     return;
   }
   auto* digits = dynamic_cast<CountDigits*>(child("suuzi"));
   if (frame == readFrame_) {
+    showCount(true);
     const int n = count();
     get_i = n;
     if (n < 100 && digits) digits->gotoAndStop("stay");
@@ -184,6 +191,7 @@ void DuplicateCounter::cue(int frame) {
       r.hamekomi_owari_F();
       if (!layoutB_) r.se_F("daburi_off");
     }
+    showCount(false);
     gotoAndStop("stay");
   }
 }

@@ -40,15 +40,24 @@ NoSharing noSharing;
 
 constexpr int kAll = GameRoot::kFrames;
 
+// The root the last gameRoot() on this thread found, by its uid (unique over
+// the process): nearly every call comes from the clips of the same game.
+thread_local uint64_t lastRootUid = 0;
+thread_local GameRoot* lastRoot = nullptr;
+
 }  // namespace
 
 GameRoot& gameRoot(Clip& c) {
-  auto* r = dynamic_cast<GameRoot*>(&c.rootClip());
+  Clip& top = c.rootClip();
+  if (lastRoot && top.uid() == lastRootUid) return *lastRoot;
+  auto* r = dynamic_cast<GameRoot*>(&top);
   if (!r) {
     std::fprintf(stderr, "velk: %s at '%s' is not under the game's root\n", c.className().c_str(),
                  c.path().c_str());
     std::abort();
   }
+  lastRootUid = top.uid();
+  lastRoot = r;
   return *r;
 }
 
@@ -113,7 +122,9 @@ GameRoot::GameRoot(GameEnv env)
   place<CommIndicator>("tsuushin_chu", 1, kAll);
 }
 
-GameRoot::~GameRoot() = default;
+GameRoot::~GameRoot() {
+  if (lastRoot == this) lastRoot = nullptr;
+}
 
 void GameRoot::setSignUp(SignUpService* s) { signUp_ = s ? s : &noSignUp; }
 void GameRoot::setGameServices(GameServices* s) { gameServices_ = s ? s : &ownGameServices(); }

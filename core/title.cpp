@@ -21,7 +21,6 @@ void LocalizedLabel::cue(int frame) {
 }
 
 TitleLogos::TitleLogos() : Clip(3) {
-  setLook("title.logos");
   label("ja", 2);
   label("en", 3);
   cues({1});

@@ -5,6 +5,8 @@
 // 5 "bear_over"; 6 "cong" (the clear).
 #pragma once
 
+#include <string>
+
 #include "runtime/clip.h"
 
 namespace velk {
@@ -19,6 +21,9 @@ class GameOverBoard : public Clip {
 
  protected:
   void cue(int frame) override;
+
+ private:
+  void showAccount();
 };
 
 }  // namespace velk

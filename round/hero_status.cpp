@@ -16,7 +16,8 @@ HeroStatusPanel::HeroStatusPanel() : Clip(1) {
     place<PlainText>(texts[i], 1, 1, At{70.0 + 110 * i, 20}, std::string(), 18.0, 0xff202020u);
   for (int i = 1; i <= 6; ++i) place<HeartSlot>("heart" + std::to_string(i), 1, 1, At{20.0 + 26 * (i - 1), 50});
   for (int i = 1; i <= 3; ++i)
-    placeWith("item" + std::to_string(i), 1, 1, At{330.0 + 40 * (i - 1), 50},
+    // Below the numbers, clear of "守 MAX" and the purse.
+    placeWith("item" + std::to_string(i), 1, 1, At{360.0 + 34 * (i - 1), 58, 0.85, 0.85},
               [i] { return std::make_unique<Picture>("yuusha_st.item" + std::to_string(i)); });
 }
 

@@ -63,7 +63,7 @@ PanelSlot::PanelSlot(int k, bool secret) : Clip(kFrames), k_(k) {
   placeWith("blink", 1, kFrames, At{}, [n] { return still("slot.blink.p" + n); });
   placeWith("big", 1, kFrames, At{}, [n] { return still("slot.big.p" + n); });
   place<SlotPanel>("panel", 1, kFrames, At{}, k, secret);
-  place<PlainText>("junban_txt", 1, kFrames, At{0, -38}, std::string(), 18.0, 0xff303030u, TextField::Align::Centre);
+  place<PlainText>("junban_txt", 1, kFrames, At{0, -45}, std::string(), 17.0, 0xff303030u, TextField::Align::Centre);
   place<PlainText>("lvl_txt", 1, kFrames, At{0, 30}, std::string(), 14.0, 0xff303030u, TextField::Align::Centre);
   place<Button>("p_btn", kOnStay, 32, At{}, std::string(), Rect{-28, -28, 56, 56});
 }

@@ -89,7 +89,8 @@ struct RoundState {
   void y_damage_on_F(const std::string& colour);
   void y_damage_off_F();
   // A level-up (or bear) effect on top of everything at root coordinates.
-  void dupli(double x, double y, const std::string& name);
+  // Returns the effect (nullptr without a stage) so that a marker can caption it.
+  Clip* dupli(double x, double y, const std::string& name);
   void dupli_bear(double x, double y, const std::string& name);
   // Adds to the total score, stores it, shows it and sends it to the leaderboard.
   void score_mugen_F(long long points);

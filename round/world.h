@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/clip.h"
@@ -52,6 +53,20 @@ class World : public Clip {
   const std::string& lastStep() const { return lastStep_; }
   Clip* lastStepClip() const;
   TurnSequencer* sequencer();
+
+  // Where element k is drawn, in the world's coordinates: its level-up badge
+  // pops up there. nullopt: at the marker itself.
+  virtual std::optional<Point> elementSpot(int) const { return std::nullopt; }
+  // The family of the element names on the badges ("normal", "secret").
+  virtual const char* elementFamily() const { return "normal"; }
+
+  // What the ending board says about the round that led to `ending` (its
+  // label): why it ended, the way the hero took, what the hero had. Each a
+  // line of the player's language, or "".
+  struct EndingLines {
+    std::string cause, route, had;
+  };
+  virtual EndingLines endingLines(const std::string&) const { return {}; }
 
  protected:
   void cue(int frame) override;

@@ -14,12 +14,16 @@ namespace velk {
 class NormalWorld : public World, public WorldLink {
  public:
   using Maker = std::function<std::unique_ptr<Clip>()>;
+  // The world's 560 rows fit above the status strip at 486.
+  static constexpr double kFrameScale = 485.0 / 560.0;
   // `makeHero` builds the finale's hero (`player`); without it a resting
   // stand-in takes its place, so the round's end has a hero to play.
   explicit NormalWorld(Maker makeHero = {});
 
   void end_F() override { World::end_F(); }
   void start_F(const std::string& name) override { World::start_F(name); }
+  std::optional<Point> elementSpot(int k) const override;
+  EndingLines endingLines(const std::string& ending) const override;
 
  protected:
   void cue(int frame) override;

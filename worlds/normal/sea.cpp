@@ -1,5 +1,7 @@
 #include "worlds/normal/sea.h"
 
+#include "round/level_marker.h"
+
 namespace velk {
 
 // --- SeaElement ------------------------------------------------------------------
@@ -18,7 +20,10 @@ void SeaElement::cue(int frame) {
       break;
     case 9:
       inWorld("boss.sea").gotoAndPlay("lv" + std::to_string(r.w.mizo));
-      if (r.w.mizo != 0) raiseLevel(r.m(7));
+      if (r.w.mizo != 0) {
+        raiseLevel(r.m(7));
+        showLevelUp(*this, 7);
+      }
       r.w.sea = 1;
       hold();
       break;

@@ -21,7 +21,7 @@ namespace {
 Cloud* cloudOf(Clip& c) { return dynamic_cast<Cloud*>(secretWorldOf(c) ? secretWorldOf(c)->find("p4") : nullptr); }
 
 Random& decoration(Clip& c) {
-  static Random none(1);
+  thread_local Random none(1);
   return c.stage() ? c.stage()->decorationRandom() : none;
 }
 
@@ -87,7 +87,7 @@ Cloud::Cloud() : Clip(kFrames) {
   label("senmetsu_hai", kSenmetsuHai);
   label("kuma_chan", kKumaChan);
 
-  std::vector<int> c{1,   kShadowOn, kOnEnd, kRainCheck, 72,  78,  105, 117, kRainEnd, kSnowCheck, 183, 199,
+  std::vector<int> c{1,   kOn, kShadowOn, kOnEnd, kRainCheck, 72,  78,  105, 117, kRainEnd, kSnowCheck, 183, 199,
                      227, 238,       kHandFormed, 287,   kFist, kMoonCheck, kOpen, kClosed, 359, kSecondOpen,
                      kSecondClose, kLast, kIdle, 446, 463, 471, 495, 544, 560, 586, 634, 650, 676, 726, 734, 760,
                      790, 796, 812, 848, 852, 856, 871, 879, 916, 929, 940, 952, kKumaChanEnd};
@@ -142,6 +142,9 @@ void Cloud::cue(int frame) {
     gotoAndPlay(label);
     shadow.gotoAndPlay(label);
   };
+  // The cloud shows once it is placed: from its appearance on.
+  if (frame >= kOn)
+    if (Clip* body = child("kumo1")) body->visible = true;
   switch (frame) {
     case 1:
       kobushi_hiraku = false;
@@ -151,7 +154,7 @@ void Cloud::cue(int frame) {
       shadow.gotoAndPlay("on");
       break;
     case kOnEnd:
-      pass();
+      handOnOrBearRound();
       hold();
       break;
     case kRainCheck:
@@ -173,18 +176,10 @@ void Cloud::cue(int frame) {
     case 117:
       shadow.gotoAndPlay("yuki");
       break;
-    case kRainEnd: {
-      std::string order;
-      for (auto& n : r.junban) order += (order.empty() ? "" : ",") + n;
-      if (order == "p5,p4,p3,p1,p2") {
-        r.kuma_chan = true;
-        inWorld(*this, "lilliput").gotoAndPlay("hyouzan_go2");  // the bear round hands on
-      } else {
-        pass();
-      }
+    case kRainEnd:
+      handOnOrBearRound();
       hold();
       break;
-    }
     case kSnowCheck:
       if (mound(r, Corner::LD)) rainOrSnow("yuki_doku");
       else if (mound(r, Corner::LU)) rainOrSnow("yuki_LU");
@@ -206,9 +201,9 @@ void Cloud::cue(int frame) {
     case 238:
       shadow.gotoAndPlay("hand_pre");
       break;
-    case kHandFormed:
+    case kHandFormed:  // also the end of every snow
     case kFist:
-      pass();
+      handOnOrBearRound();
       hold();
       break;
     case 287:
@@ -333,6 +328,20 @@ void Cloud::cue(int frame) {
   }
 }
 
+void Cloud::handOnOrBearRound() {
+  // Whatever the cloud's last step in that order does (rain, snow, the hand
+  // or an idle check), its end is where the bear round begins.
+  auto& r = gameRoot(*this);
+  std::string order;
+  for (auto& n : r.junban) order += (order.empty() ? "" : ",") + n;
+  if (order == "p5,p4,p3,p1,p2") {
+    r.kuma_chan = true;
+    inWorld(*this, "lilliput").gotoAndPlay("hyouzan_go2");  // no hand-on: the bear round ends the turn
+  } else {
+    pass();
+  }
+}
+
 // --- the drift and the body -------------------------------------------------------------
 
 CloudDrift::CloudDrift() : Clip(kFrames) {
@@ -368,7 +377,10 @@ CloudBody::CloudBody() : Clip(CloudDrift::kFrames) {
 }
 
 void CloudBody::cue(int frame) {
-  if (frame == 1) hold();  // its sync clip moves it
+  if (frame != 1) return;
+  hold();  // its sync clip moves it
+  // Hidden over the empty place until the cloud is placed.
+  if (Clip* cloud = parent()) visible = cloud->currentFrame() >= Cloud::kOn;
 }
 
 CloudFaceBody::CloudFaceBody() : Clip(5) {

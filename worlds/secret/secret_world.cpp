@@ -1,5 +1,7 @@
 #include "worlds/secret/secret_world.h"
 
+#include "core/game_texts.h"
+
 #include <algorithm>
 
 #include "core/game_root.h"
@@ -192,7 +194,7 @@ SecretHeroHearts::SecretHeroHearts() : Clip(1) {
   constexpr double kStep = 16;
   for (int k = 1; k <= 42; ++k)
     place<HeartSlot>("heart" + std::to_string(k), 1, 1,
-                     At{((k - 1) % kColumns) * kStep, ((k - 1) / kColumns) * kStep, 0.5, 0.5});
+                     At{((k - 1) % kColumns) * kStep, ((k - 1) / kColumns) * kStep, 0.8, 0.8});
 }
 
 void SecretHeroHearts::cue(int frame) {
@@ -210,6 +212,26 @@ constexpr At kLU{110, 330}, kRU{370, 330}, kLD{110, 470}, kRD{370, 470};
 constexpr At kCloud{240, 110}, kDevil{240, 215};
 
 }  // namespace
+
+World::EndingLines SecretWorld::endingLines(const std::string& ending) const {
+  const GameRoot& r = gameRoot(const_cast<SecretWorld&>(*this));
+  auto text = [&](const char* key) -> const std::string& { return gameText(key, r.lang_i); };
+  EndingLines out;
+  const std::string lvl = std::to_string(r.boss_lvl);
+  out.cause = ending == "bear_over" ? text("cause.bear") : fillText(text("cause.devil_killed"), {{"lvl", lvl}});
+  out.route = fillText(text("route.devil"), {{"lvl", lvl}});
+  out.had = text("board.had") + fillText(text("had.secret"), {{"heart", std::to_string(r.heart)},
+                                                              {"full", std::to_string(r.heart_full)}});
+  return out;
+}
+
+std::optional<Point> SecretWorld::elementSpot(int k) const {
+  // Poison bottom left, iceberg top left, volcano top right, cloud in the
+  // sky, egg bottom right: where each element is placed.
+  static constexpr At spots[] = {kLD, kLU, kRU, kCloud, kRD};
+  if (k < 1 || k > 5) return std::nullopt;
+  return Point{spots[k - 1].x, spots[k - 1].y};
+}
 
 SecretWorld::SecretWorld(SecretWorldParts parts) : SecretWorldBase(kFrames) {
   setLook("secret.world");
@@ -289,7 +311,7 @@ SecretWorld::SecretWorld(SecretWorldParts parts) : SecretWorldBase(kFrames) {
                             "anime_yuusha_zako", "anime_saigo", "anime_akushu"})
     piece(scene, {"stay", "on"});
   place<DevilStatusPanel>("boss_st", 1, last, At{262, 524, 0.9, 0.6});
-  place<SecretHeroHearts>("yuusha_st", 1, last, At{8, 524, 0.9, 0.6});
+  place<SecretHeroHearts>("yuusha_st", 1, last, At{18, 508});
   placeRoundParts();
 }
 

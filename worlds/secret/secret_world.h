@@ -131,6 +131,10 @@ class SecretWorld : public SecretWorldBase {
 
   explicit SecretWorld(SecretWorldParts parts = {});
 
+  std::optional<Point> elementSpot(int k) const override;
+  const char* elementFamily() const override { return "secret"; }
+  EndingLines endingLines(const std::string& ending) const override;
+
   // The finale's flag: the cloud's fist is open (the lightning stops).
   bool kobushi_hiraku = false;
   // Where the world rests (x is the root's all_x): what a quake restores.
