@@ -134,80 +134,53 @@ void MusicPlayer::cue(int frame) {
 
 // --- the switches ---------------------------------------------------------------
 
-EffectsToggle::EffectsToggle() : Clip(2) {
+OnOffSwitch::OnOffSwitch(std::string look, std::string offButton, std::string onButton)
+    : Clip(2), offButton_(std::move(offButton)), onButton_(std::move(onButton)) {
   label("ON", 1);
   label("OFF", 2);
   cues({1, 2});
-  setLook("sound.se_toggle");
-  place<HitBox>("se_off_btn", 1, 1, {}, 196.0, 56.0);
-  place<HitBox>("se_on_btn", 2, 2, {}, 196.0, 56.0);
+  setLook(std::move(look));
+  place<HitBox>(offButton_, 1, 1, {}, 196.0, 56.0);
+  place<HitBox>(onButton_, 2, 2, {}, 196.0, 56.0);
 }
 
-void EffectsToggle::cue(int frame) {
+void OnOffSwitch::cue(int frame) {
+  if (!ready()) return;
+  const std::string& button = frame == 1 ? offButton_ : onButton_;
+  hold();
+  at(button).listen([this, frame, button] {
+    pressSound();  // before the change: turning effects on is silent
+    turn(frame != 1);
+    at(button).stopListening();
+    gotoAndStop(frame == 1 ? "OFF" : "ON");
+  });
+  if (frame == 1 && !isOn()) gotoAndStop("OFF");
+}
+
+EffectsToggle::EffectsToggle() : OnOffSwitch("sound.se_toggle", "se_off_btn", "se_on_btn") {}
+
+bool EffectsToggle::ready() { return soundStateOf(*this) != nullptr; }
+bool EffectsToggle::isOn() { return soundStateOf(*this)->se_on; }
+void EffectsToggle::pressSound() { soundStateOf(*this)->se_F("f_push"); }
+
+void EffectsToggle::turn(bool on) {
   SoundState* s = soundStateOf(*this);
-  if (!s) return;
-  switch (frame) {
-    case 1:
-      hold();
-      at("se_off_btn").listen([this, s] {
-        s->se_F("f_push");
-        s->se_on = false;
-        if (s->saveSetting) s->saveSetting("se_on", false);
-        at("se_off_btn").stopListening();
-        gotoAndStop("OFF");
-      });
-      if (!s->se_on) gotoAndStop("OFF");
-      break;
-    case 2:
-      hold();
-      at("se_on_btn").listen([this, s] {
-        s->se_F("f_push");  // silent: effects are still off
-        s->se_on = true;
-        if (s->saveSetting) s->saveSetting("se_on", true);
-        at("se_on_btn").stopListening();
-        gotoAndStop("ON");
-      });
-      break;
-  }
+  s->se_on = on;
+  if (s->saveSetting) s->saveSetting("se_on", on);
 }
 
-MusicToggle::MusicToggle() : Clip(2) {
-  label("ON", 1);
-  label("OFF", 2);
-  cues({1, 2});
-  setLook("sound.bgm_toggle");
-  place<HitBox>("bgm_off_btn", 1, 1, {}, 196.0, 56.0);
-  place<HitBox>("bgm_on_btn", 2, 2, {}, 196.0, 56.0);
-}
+MusicToggle::MusicToggle() : OnOffSwitch("sound.bgm_toggle", "bgm_off_btn", "bgm_on_btn") {}
 
-void MusicToggle::cue(int frame) {
+bool MusicToggle::ready() { return soundStateOf(*this) != nullptr; }
+bool MusicToggle::isOn() { return soundStateOf(*this)->bgm_on; }
+void MusicToggle::pressSound() { soundStateOf(*this)->se_F("f_push"); }
+
+void MusicToggle::turn(bool on) {
   SoundState* s = soundStateOf(*this);
-  if (!s) return;
-  switch (frame) {
-    case 1:
-      hold();
-      at("bgm_off_btn").listen([this, s] {
-        s->se_F("f_push");
-        s->bgm_on = false;
-        if (s->saveSetting) s->saveSetting("bgm_on", false);
-        s->bgm_off_F();
-        at("bgm_off_btn").stopListening();
-        gotoAndStop("OFF");
-      });
-      if (!s->bgm_on) gotoAndStop("OFF");
-      break;
-    case 2:
-      hold();
-      at("bgm_on_btn").listen([this, s] {
-        s->se_F("f_push");
-        s->bgm_on = true;
-        if (s->saveSetting) s->saveSetting("bgm_on", true);
-        s->bgm_F(s->now_bgm);
-        at("bgm_on_btn").stopListening();
-        gotoAndStop("ON");
-      });
-      break;
-  }
+  s->bgm_on = on;
+  if (s->saveSetting) s->saveSetting("bgm_on", on);
+  if (on) s->bgm_F(s->now_bgm);
+  else s->bgm_off_F();
 }
 
 // --- the sound button and its panel ---------------------------------------------
