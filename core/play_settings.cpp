@@ -12,32 +12,56 @@ GameRoot* gameRootOf(Clip& c) { return dynamic_cast<GameRoot*>(&c.rootClip()); }
 class SwitchHitBox : public Clip {
  public:
   SwitchHitBox() : Clip(1) {
-    cues({});
     setHitArea({0, 0, 196, 56});
   }
 };
 
 }  // namespace
 
-AlwaysSkipToggle::AlwaysSkipToggle()
-    : OnOffSwitch("sound.hayaokuri_toggle", "hayaokuri_off_btn", "hayaokuri_on_btn") {}
+AlwaysSkipToggle::AlwaysSkipToggle() : Clip(2) {
+  label("ON", 1);
+  label("OFF", 2);
+  setLook("sound.hayaokuri_toggle");
+  place<SwitchHitBox>("hayaokuri_off_btn", 1, 1);
+  place<SwitchHitBox>("hayaokuri_on_btn", 2, 2);
+}
 
-bool AlwaysSkipToggle::ready() { return gameRootOf(*this) != nullptr; }
-bool AlwaysSkipToggle::isOn() { return gameRootOf(*this)->itsumo_hayaokuri; }
-void AlwaysSkipToggle::pressSound() { gameRootOf(*this)->se_F("f_push"); }
-
-void AlwaysSkipToggle::turn(bool on) {
+void AlwaysSkipToggle::cue(int frame) {
   GameRoot* r = gameRootOf(*this);
-  r->itsumo_hayaokuri = on;
-  r->save_F(r->S_iroiro, "itsumo_hayaokuri", on);
-  // Skip on offer now is pressed at once.
-  if (auto* skip = on ? r->findAs<SkipButton>("footer.f_skip") : nullptr) skip->press(false);
+  if (!r) return;
+  switch (frame) {
+    case 1:
+      hold();
+      if (!r->itsumo_hayaokuri) {
+        gotoAndStop("OFF");
+        break;
+      }
+      at("hayaokuri_off_btn").listen([this, r] {
+        r->se_F("f_push");
+        r->itsumo_hayaokuri = false;
+        r->save_F(r->S_iroiro, "itsumo_hayaokuri", false);
+        at("hayaokuri_off_btn").stopListening();
+        gotoAndStop("OFF");
+      });
+      break;
+    case 2:
+      hold();
+      at("hayaokuri_on_btn").listen([this, r] {
+        r->se_F("f_push");
+        r->itsumo_hayaokuri = true;
+        r->save_F(r->S_iroiro, "itsumo_hayaokuri", true);
+        at("hayaokuri_on_btn").stopListening();
+        if (auto* skip = r->findAs<SkipButton>("footer.f_skip")) skip->press(false);
+        gotoAndStop("ON");
+      });
+      break;
+    default: noCue();
+  }
 }
 
 LanguageToggle::LanguageToggle() : Clip(2) {
   label("ja", 1);
   label("en", 2);
-  cues({1, 2});
   setLook("sound.lang_toggle");
   place<SwitchHitBox>("lang_btn", 1, 2);
 }

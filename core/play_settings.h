@@ -2,7 +2,6 @@
 // "いつも早送り" switch and the language switch. Both are stored in "iroiro".
 #pragma once
 
-#include "core/sound.h"
 #include "runtime/clip.h"
 
 namespace velk {
@@ -10,15 +9,12 @@ namespace velk {
 // "いつも早送り", frames "ON" (1) and "OFF" (2), with the buttons
 // `hayaokuri_off_btn` (on "ON") and `hayaokuri_on_btn` (on "OFF"). Turned on
 // while skip is offered, it presses skip at once.
-class AlwaysSkipToggle : public OnOffSwitch {
+class AlwaysSkipToggle : public Clip {
  public:
   AlwaysSkipToggle();
 
  protected:
-  bool ready() override;
-  bool isOn() override;
-  void pressSound() override;
-  void turn(bool on) override;
+  void cue(int frame) override;
 };
 
 // The language switch, frames "ja" (1) and "en" (2), with the button

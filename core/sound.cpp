@@ -20,17 +20,10 @@ AudioBackend* audioOf(Clip& c) {
 class HitBox : public Clip {
  public:
   HitBox(double w, double h) : Clip(1) {
-    cues({});
     setHitArea({0, 0, w, h});
   }
 };
 
-// Frame 1 and every label frame carry cues; the rest frames do not.
-std::vector<int> labelledFrames(size_t count, int (*frameOf)(size_t)) {
-  std::vector<int> out{1};
-  for (size_t i = 0; i < count; ++i) out.push_back(frameOf(i));
-  return out;
-}
 
 // The name whose label is on `frame`, or "" for the rest frames.
 template <size_t N>
@@ -75,7 +68,6 @@ void SoundState::sound_settings_loaded_F() {
 EffectsPlayer::EffectsPlayer() : Clip(1 + 2 * static_cast<int>(kEffectNames.size())) {
   label("stay", 1);
   for (size_t i = 0; i < kEffectNames.size(); ++i) label(std::string(kEffectNames[i]), labelFrame(i));
-  cues(labelledFrames(kEffectNames.size(), &EffectsPlayer::labelFrame));
 }
 
 void EffectsPlayer::request(std::string_view name) {
@@ -95,7 +87,7 @@ void EffectsPlayer::cue(int frame) {
     return;
   }
   std::string_view own = nameAt(kEffectNames, frame);
-  if (own.empty()) return;
+  if (own.empty()) return noCue();
   std::vector<std::string> batch = std::move(pending_);
   pending_.clear();
   if (entries() != requestEntry_) batch.emplace_back(own);  // played from the label directly
@@ -112,7 +104,6 @@ void EffectsPlayer::cue(int frame) {
 
 MusicPlayer::MusicPlayer() : Clip(1 + 2 * static_cast<int>(kMusicNames.size())) {
   for (size_t i = 0; i < kMusicNames.size(); ++i) label(std::string(kMusicNames[i]), labelFrame(i));
-  cues(labelledFrames(kMusicNames.size(), &MusicPlayer::labelFrame));
 }
 
 void MusicPlayer::cue(int frame) {
@@ -121,7 +112,7 @@ void MusicPlayer::cue(int frame) {
     return;
   }
   std::string_view name = nameAt(kMusicNames, frame);
-  if (name.empty()) return;
+  if (name.empty()) return noCue();
   SoundState* s = soundStateOf(*this);
   AudioBackend* audio = s ? s->audio : nullptr;
   if (name == "OFF") {
@@ -134,59 +125,85 @@ void MusicPlayer::cue(int frame) {
 
 // --- the switches ---------------------------------------------------------------
 
-OnOffSwitch::OnOffSwitch(std::string look, std::string offButton, std::string onButton)
-    : Clip(2), offButton_(std::move(offButton)), onButton_(std::move(onButton)) {
+EffectsToggle::EffectsToggle() : Clip(2) {
   label("ON", 1);
   label("OFF", 2);
-  cues({1, 2});
-  setLook(std::move(look));
-  place<HitBox>(offButton_, 1, 1, {}, 196.0, 56.0);
-  place<HitBox>(onButton_, 2, 2, {}, 196.0, 56.0);
+  setLook("sound.se_toggle");
+  place<HitBox>("se_off_btn", 1, 1, {}, 196.0, 56.0);
+  place<HitBox>("se_on_btn", 2, 2, {}, 196.0, 56.0);
 }
 
-void OnOffSwitch::cue(int frame) {
-  if (!ready()) return;
-  const std::string& button = frame == 1 ? offButton_ : onButton_;
-  hold();
-  at(button).listen([this, frame, button] {
-    pressSound();  // before the change: turning effects on is silent
-    turn(frame != 1);
-    at(button).stopListening();
-    gotoAndStop(frame == 1 ? "OFF" : "ON");
-  });
-  if (frame == 1 && !isOn()) gotoAndStop("OFF");
-}
-
-EffectsToggle::EffectsToggle() : OnOffSwitch("sound.se_toggle", "se_off_btn", "se_on_btn") {}
-
-bool EffectsToggle::ready() { return soundStateOf(*this) != nullptr; }
-bool EffectsToggle::isOn() { return soundStateOf(*this)->se_on; }
-void EffectsToggle::pressSound() { soundStateOf(*this)->se_F("f_push"); }
-
-void EffectsToggle::turn(bool on) {
+void EffectsToggle::cue(int frame) {
   SoundState* s = soundStateOf(*this);
-  s->se_on = on;
-  if (s->saveSetting) s->saveSetting("se_on", on);
+  if (!s) return;
+  switch (frame) {
+    case 1:
+      hold();
+      at("se_off_btn").listen([this, s] {
+        s->se_F("f_push");
+        s->se_on = false;
+        if (s->saveSetting) s->saveSetting("se_on", false);
+        at("se_off_btn").stopListening();
+        gotoAndStop("OFF");
+      });
+      if (!s->se_on) gotoAndStop("OFF");
+      break;
+    case 2:
+      hold();
+      at("se_on_btn").listen([this, s] {
+        s->se_F("f_push");  // silent: effects are still off
+        s->se_on = true;
+        if (s->saveSetting) s->saveSetting("se_on", true);
+        at("se_on_btn").stopListening();
+        gotoAndStop("ON");
+      });
+      break;
+    default: noCue();
+  }
 }
 
-MusicToggle::MusicToggle() : OnOffSwitch("sound.bgm_toggle", "bgm_off_btn", "bgm_on_btn") {}
+MusicToggle::MusicToggle() : Clip(2) {
+  label("ON", 1);
+  label("OFF", 2);
+  setLook("sound.bgm_toggle");
+  place<HitBox>("bgm_off_btn", 1, 1, {}, 196.0, 56.0);
+  place<HitBox>("bgm_on_btn", 2, 2, {}, 196.0, 56.0);
+}
 
-bool MusicToggle::ready() { return soundStateOf(*this) != nullptr; }
-bool MusicToggle::isOn() { return soundStateOf(*this)->bgm_on; }
-void MusicToggle::pressSound() { soundStateOf(*this)->se_F("f_push"); }
-
-void MusicToggle::turn(bool on) {
+void MusicToggle::cue(int frame) {
   SoundState* s = soundStateOf(*this);
-  s->bgm_on = on;
-  if (s->saveSetting) s->saveSetting("bgm_on", on);
-  if (on) s->bgm_F(s->now_bgm);
-  else s->bgm_off_F();
+  if (!s) return;
+  switch (frame) {
+    case 1:
+      hold();
+      at("bgm_off_btn").listen([this, s] {
+        s->se_F("f_push");
+        s->bgm_on = false;
+        if (s->saveSetting) s->saveSetting("bgm_on", false);
+        s->bgm_off_F();
+        at("bgm_off_btn").stopListening();
+        gotoAndStop("OFF");
+      });
+      if (!s->bgm_on) gotoAndStop("OFF");
+      break;
+    case 2:
+      hold();
+      at("bgm_on_btn").listen([this, s] {
+        s->se_F("f_push");
+        s->bgm_on = true;
+        if (s->saveSetting) s->saveSetting("bgm_on", true);
+        s->bgm_F(s->now_bgm);
+        at("bgm_on_btn").stopListening();
+        gotoAndStop("ON");
+      });
+      break;
+    default: noCue();
+  }
 }
 
 // --- the sound button and its panel ---------------------------------------------
 
 SoundSettingsPanel::SoundSettingsPanel() : Clip(1) {
-  cues({});
   setLook("sound.panel");
   place<EffectsToggle>("se_toggle", 1, 1, {.x = 12, .y = 40});
   place<MusicToggle>("bgm_toggle", 1, 1, {.x = 12, .y = 108});
@@ -198,7 +215,6 @@ SoundFace::SoundFace() : Clip(3) {
   label("on", 1);
   label("half", 2);
   label("mute", 3);
-  cues({1});
   setLook("footer.sound");
   mouseEnabled = false;
 }
@@ -206,7 +222,7 @@ SoundFace::SoundFace() : Clip(3) {
 const char* SoundFace::faceFor(bool se, bool bgm) { return se && bgm ? "on" : se || bgm ? "half" : "mute"; }
 
 void SoundFace::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   hold();
   // Follows the switches (and the silence while the app is in the background).
   onEnterFrame([this] {
@@ -220,7 +236,6 @@ void SoundFace::cue(int frame) {
 SoundButton::SoundButton() : Clip(kOpenFrame) {
   label("stay", 1);
   label("on", 2);
-  cues({1, kOpenFrame});
   place<HitBox>("sound_btn", 1, kOpenFrame, {}, 64.0, 64.0);
   // The panel opens above the button (the footer is at the bottom of the stage).
   place<SoundSettingsPanel>("bgm_se", 2, kOpenFrame, {.x = -16, .y = -190 - 136});
@@ -249,6 +264,7 @@ void SoundButton::cue(int frame) {
       hold();
       at("sound_on_btn").listen([this] { close_F(); });
       break;
+    default: noCue();
   }
 }
 

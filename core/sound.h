@@ -70,49 +70,24 @@ class MusicPlayer : public Clip {
   void cue(int frame) override;
 };
 
-// A switch of the sound panel, frames "ON" (1) and "OFF" (2): the button
-// `offButton` on "ON" turns it off, `onButton` on "OFF" turns it on; each
-// press plays "f_push" (before the setting changes) and stops listening.
-class OnOffSwitch : public Clip {
- protected:
-  OnOffSwitch(std::string look, std::string offButton, std::string onButton);
-  void cue(int frame) override;
-  // Whether the switch finds what it sets (it does nothing otherwise).
-  virtual bool ready() = 0;
-  virtual bool isOn() = 0;
-  virtual void pressSound() = 0;
-  // Sets and stores the setting.
-  virtual void turn(bool on) = 0;
-
- private:
-  std::string offButton_, onButton_;
-};
-
-// The effects switch, with the buttons `se_off_btn` (on "ON") and
-// `se_on_btn` (on "OFF"); stored as "se_on".
-class EffectsToggle : public OnOffSwitch {
+// The effects switch, frames "ON" (1) and "OFF" (2), with the buttons
+// `se_off_btn` (on "ON") and `se_on_btn` (on "OFF").
+class EffectsToggle : public Clip {
  public:
   EffectsToggle();
 
  protected:
-  bool ready() override;
-  bool isOn() override;
-  void pressSound() override;
-  void turn(bool on) override;
+  void cue(int frame) override;
 };
 
-// The music switch, with the buttons `bgm_off_btn` (on "ON") and
-// `bgm_on_btn` (on "OFF"); stored as "bgm_on". Off plays the music player's
-// "OFF"; on restarts the current music.
-class MusicToggle : public OnOffSwitch {
+// The music switch, frames "ON" (1) and "OFF" (2), with the buttons
+// `bgm_off_btn` (on "ON") and `bgm_on_btn` (on "OFF").
+class MusicToggle : public Clip {
  public:
   MusicToggle();
 
  protected:
-  bool ready() override;
-  bool isOn() override;
-  void pressSound() override;
-  void turn(bool on) override;
+  void cue(int frame) override;
 };
 
 // The settings panel `bgm_se`: the switches `se_toggle` and `bgm_toggle`,
