@@ -46,7 +46,6 @@ constexpr uint32_t kGrey = 0xff8d7b73u;
 class ViewText : public TextField {
  public:
   ViewText(double size, uint32_t argb, Align how, double wrap = 0, bool strong = false) {
-    cues({});
     this->size = size;
     color = argb;
     align = how;
@@ -60,7 +59,6 @@ class ViewText : public TextField {
 class ViewBackdrop : public Clip {
  public:
   ViewBackdrop() : Clip(1) {
-    cues({});
     setLook("games.backdrop");
     setHitArea(Rect{-2000, -2000, 4480, 4800});
   }
@@ -74,7 +72,6 @@ class AchievementRow : public Clip {
     label("mada", 1);
     label("tassei", 2);
     label("machi", 3);
-    cues({});
     mouseChildren = false;
     place<ViewText>("name_txt", 1, 3, At{42, 2}, 14.0, kBrown, TextField::Align::Left, 0.0, true);
     place<ViewText>("joken_txt", 1, 3, At{42, 19}, 10.0, kGrey, TextField::Align::Left);
@@ -89,7 +86,6 @@ class RankingRow : public Clip {
     label("stay", 1);
     label("on", 2);
     label("mine", 3);
-    cues({});
     mouseChildren = false;
     place<ViewText>("rank_txt", 2, 3, At{8, 7}, 18.0, kBrown, TextField::Align::Left, 0.0, true);
     place<ViewText>("player_txt", 2, 3, At{84, 10}, 14.0, kBrown, TextField::Align::Left);
@@ -123,13 +119,12 @@ std::string achievementCondition(int index) {
 
 // --- the shared frame of both views -------------------------------------------------------
 
-GamesView::GamesView(std::string look, std::string joutai) : Clip(kError), joutai_(std::move(joutai)) {
+GamesView::GamesView(std::string look, GameJoutai joutai) : Clip(kError), joutai_(joutai) {
   setLook(std::move(look));
   label("stay", kStay);
   label("yomikomi", kYomikomi);
   label("on", kOn);
   label("error", kError);
-  cues({1, kYomikomi, kOn, kError});
   place<ViewBackdrop>("backdrop", kYomikomi, kError);
   place<ViewText>("message_txt", kYomikomi, kError, At{60, 330}, 16.0, kBrown, TextField::Align::Centre, 360.0);
   place<Button>("retry_btn", kError, kError, At{240, 540}, std::string("games.retry_btn"), Rect{-100, -28, 200, 56});
@@ -195,6 +190,7 @@ void GamesView::cue(int frame) {
       setText("message_txt", message_);
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -207,7 +203,7 @@ bool GamesView::answered(int serial, bool ok, const std::string& error) {
 
 // --- achievements -------------------------------------------------------------------------
 
-AchievementsView::AchievementsView() : GamesView("games.jisseki", "sonota_jisseki") {
+AchievementsView::AchievementsView() : GamesView("games.jisseki", GameJoutai::sonota_jisseki) {
   place<ViewText>("summary_txt", kOn, kOn, At{60, 122}, 14.0, kGrey, TextField::Align::Centre, 360.0);
   for (int i = 0; i < 15; ++i)
     place<AchievementRow>("row" + std::to_string(i), kOn, kOn, At{40, 150.0 + i * 36.0});
@@ -243,12 +239,13 @@ void AchievementsView::show() {
     if (auto* t = row->findAs<TextField>("name_txt")) t->text = achievementTitle(i);
     if (auto* t = row->findAs<TextField>("joken_txt")) t->text = achievementCondition(i);
   }
-  setText("summary_txt", "達成 " + std::to_string(done) + " / 15");
+  bool ja = gameRoot(*this).japanese();
+  setText("summary_txt", (ja ? "達成 " : "Done ") + std::to_string(done) + " / 15");
 }
 
 // --- the leaderboard ----------------------------------------------------------------------
 
-RankingView::RankingView() : GamesView("games.ranking", "sonota_ranking") {
+RankingView::RankingView() : GamesView("games.ranking", GameJoutai::sonota_ranking) {
   place<ViewText>("summary_txt", kOn, kOn, At{60, 122}, 14.0, kGrey, TextField::Align::Centre, 360.0);
   for (int i = 0; i < kRowsPerPage; ++i)
     place<RankingRow>("row" + std::to_string(i), kOn, kOn, At{40, 150.0 + i * 40.0});
@@ -290,9 +287,10 @@ void RankingView::showPage(int page) {
     }
     const RankingAnswer::Entry& e = answer_.top[at];
     row->gotoAndStop(e.mine ? "mine" : "on");
-    if (auto* t = row->findAs<TextField>("rank_txt")) t->text = std::to_string(e.rank) + "位";
+    bool ja = gameRoot(*this).japanese();
+    if (auto* t = row->findAs<TextField>("rank_txt")) t->text = ja ? std::to_string(e.rank) + "位" : "#" + std::to_string(e.rank);
     if (auto* t = row->findAs<TextField>("player_txt"))
-      t->text = e.mine ? "あなた" : "プレイヤー " + e.player;
+      t->text = e.mine ? (ja ? "あなた" : "You") : (ja ? "プレイヤー " : "Player ") + e.player;
     if (auto* t = row->findAs<TextField>("score_txt")) t->text = withCommas(e.score);
   }
   setText("page_txt", std::to_string(page_ + 1) + " / " + std::to_string(pages()));
@@ -302,12 +300,18 @@ void RankingView::showPage(int page) {
 
 void RankingView::show() {
   GameRoot& r = gameRoot(*this);
-  setText("summary_txt", "トータルスコア 上位" + std::to_string(protocol::kRankingSize) + "人");
+  const std::string top = std::to_string(protocol::kRankingSize);
+  const std::string rank = std::to_string(answer_.myRank), players = std::to_string(answer_.players);
+  if (r.japanese()) {
+    setText("summary_txt", "トータルスコア 上位" + top + "人");
+  } else {
+    setText("summary_txt", "Total score: the top " + top);
+  }
   setText("empty_txt", answer_.top.empty() ? "まだ誰のスコアも登録されていません。" : "");
   if (answer_.myRank > 0) {
-    setText("mine_txt", "あなたの順位  " + std::to_string(answer_.myRank) + "位 / " +
-                            std::to_string(answer_.players) + "人");
-    setText("detail_txt", "トータルスコア " + withCommas(answer_.myScore));
+    setText("mine_txt", r.japanese() ? "あなたの順位  " + rank + "位 / " + players + "人"
+                                     : "Your rank  #" + rank + " of " + players);
+    setText("detail_txt", (r.japanese() ? "トータルスコア " : "Total score ") + withCommas(answer_.myScore));
   } else {
     setText("mine_txt", "あなたのスコアはまだ登録されていません");
     setText("detail_txt", "ラウンドを遊ぶと、トータルスコアが登録されます。");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <string_view>
 
 #include "core/game_root.h"
 #include "round/game_over_board.h"
@@ -25,17 +26,19 @@ Clip* slotButton(Stage& stage, int k) {
 
 // The clips that carry a round: the world, the bar, the falling panel, the
 // curtain, the coin panel and the run-time effects on the root.
+bool isRoundPart(std::string_view n) {
+  using namespace std::literals;
+  return n.empty() || n == "all"sv || n == "panel"sv || n == "touka"sv || n == "maku"sv || n == "coin_get_panel"sv;
+}
+
 template <class Fn>
 void forRoundClips(Clip& root, Fn&& fn) {
   auto walk = [&](auto& self, Clip& c) -> void {
     fn(c);
     for (auto& k : c.children()) self(self, *k);
   };
-  for (auto& c : root.children()) {
-    const std::string& n = c->name();
-    if (n.empty() || n == "all" || n == "panel" || n == "touka" || n == "maku" || n == "coin_get_panel")
-      walk(walk, *c);
-  }
+  for (auto& c : root.children())
+    if (isRoundPart(c->name())) walk(walk, *c);
 }
 
 // As forRoundClips, stopping at the first clip for which fn returns true.
@@ -47,11 +50,8 @@ bool forRoundClipsUntil(Clip& root, Fn&& fn) {
       if (self(self, *k)) return true;
     return false;
   };
-  for (auto& c : root.children()) {
-    const std::string& n = c->name();
-    if (n.empty() || n == "all" || n == "panel" || n == "touka" || n == "maku" || n == "coin_get_panel")
-      if (walk(walk, *c)) return true;
-  }
+  for (auto& c : root.children())
+    if (isRoundPart(c->name()) && walk(walk, *c)) return true;
   return false;
 }
 
@@ -75,7 +75,7 @@ bool tapSlot(Stage& stage, int k) { return stage.tapPath("panel." + slotName(k) 
 
 std::string endingOf(const GameRoot& root) {
   // The true ending has led on into the coexistence stage.
-  if (root.mode_i == "kyouzon") return "true_end";
+  if (root.mode_i == GameMode::kyouzon) return "true_end";
   auto* board = dynamic_cast<GameOverBoard*>(root.find("all.game_over"));
   if (!board || !board->showsEnding()) return "";
   return std::string(board->currentLabel());
@@ -155,7 +155,7 @@ std::optional<std::string> StallWatch::observe(Stage& stage) {
     TurnLedger& t = stage.turns();
     uint64_t progress = mix(mix(mix(0xcbf29ce484222325ULL, t.turn()), t.stepsWaiting()), t.inTurn());
     progress = mix(progress, r->junban.size());
-    progress = mix(progress, std::hash<std::string>{}(r->mode_i));
+    progress = mix(progress, std::hash<std::string_view>{}(toText(r->mode_i)));
     for (const char* path : {"panel", "all.junban", "all.boss.boss", "all.game_over", "all.player", "all.yuusha", "maku"})
       if (Clip* c = r->find(path)) progress = mix(mix(progress, c->uid()), static_cast<uint64_t>(c->currentFrame()));
     if (auto* world = dynamic_cast<World*>(r->find("all"))) progress = mix(mix(progress, world->kkk), world->parked());

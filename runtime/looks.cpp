@@ -164,6 +164,14 @@ std::optional<Rect> shapesBounds(const std::vector<Shape>& shapes, int frame, co
 
 // --- the book -----------------------------------------------------------------
 
+std::vector<std::string> LookBook::keys() const {
+  std::vector<std::string> out;
+  out.reserve(looks_.size());
+  for (const auto& [k, v] : looks_) out.push_back(k);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 const Look* LookBook::find(std::string_view key) const {
   auto it = looks_.find(key);
   return it == looks_.end() ? nullptr : &it->second;
@@ -548,7 +556,35 @@ bool LookBook::load(const std::filesystem::path& dir) {
   std::sort(files.begin(), files.end());
   bool ok = true;
   for (const auto& f : files) ok = loadFile(f) && ok;
+  auto table = std::filesystem::weakly_canonical(dir, ec).parent_path() / "texts" / "english.json";
+  if (!ec && std::filesystem::exists(table, ec)) {
+    std::string error;
+    if (english_.load(table, error)) applyEnglish(english_);
+    else {
+      errors_.push_back(error);
+      ok = false;
+    }
+  }
   return ok;
+}
+
+namespace {
+
+void giveEnglish(std::vector<Shape>& shapes, const EnglishTexts& table) {
+  for (auto& s : shapes) {
+    if (s.kind == Shape::Kind::Text && s.textEn.empty())
+      if (const std::string* en = table.find(s.text)) s.textEn = *en;
+    if (s.kind == Shape::Kind::Group) giveEnglish(s.shapes, table);
+  }
+}
+
+}  // namespace
+
+void LookBook::applyEnglish(const EnglishTexts& table) {
+  for (auto& [key, look] : looks_) {
+    giveEnglish(look.shapes, table);
+    for (auto& v : look.variants) giveEnglish(v.shapes, table);
+  }
 }
 
 }  // namespace velk
