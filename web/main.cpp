@@ -352,11 +352,13 @@ int main() {
   std::string audioError;
   app->audio = WebAudio::open(&audioError);
   if (!app->audio) std::fprintf(stderr, "velk: no sound: %s\n", audioError.c_str());
+  page_report(("sounds-read " + std::to_string(emscripten_get_now())).c_str());
 
   if (!app->looks.load(std::string(VELK_ASSET_DIR) + "/looks"))
     for (auto& e : app->looks.errors()) std::fprintf(stderr, "looks: %s\n", e.c_str());
   app->looks.setTextMeasure([](std::string_view t, Point at, const TextStyle& s) { return app->painter.measureText(t, at, s); });
   app->renderer = std::make_unique<Renderer>(app->looks);
+  page_report(("looks-loaded " + std::to_string(emscripten_get_now())).c_str());
   app->stage.setBoundsSource(&app->looks);
 
   // ?server=URL, else the page's own origin (the game server serves the page);
@@ -381,6 +383,7 @@ int main() {
   root->setSharing(app->sharing.get());
   root->setScreenShooter(&app->shooter);
   app->stage.setRoot(std::move(root));
+  page_report(("root-made " + std::to_string(emscripten_get_now())).c_str());
   app->stage.setDisplay(app);
   app->next = emscripten_get_now();
   emscripten_set_main_loop(loop, 0, 0);  // on requestAnimationFrame
