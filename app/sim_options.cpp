@@ -9,14 +9,19 @@ namespace velk::sim {
 
 const char* const kUsageText =
     "usage: velk-sim STAGE (--order ORDER | --orders-file FILE) [options]\n"
+    "       velk-sim STAGE --no-play [options]\n"
     "\n"
     "Plays rounds of VELK RPG headless, tapping the panels in the given order,\n"
-    "and prints what each round ended with, one JSON object per line.\n"
+    "and prints what each round ended with, one JSON object per line, in the\n"
+    "order of the input. Every order is played on a fresh game.\n"
     "\n"
     "  STAGE                 normal (8 panels) or secret (5 panels)\n"
     "  --order ORDER         the slots in placement order, e.g. p3p1p2p8p4p5p6p7\n"
     "  --orders-file FILE    one order per line (blank lines and # comments skipped)\n"
     "  --seed N              seed of the game's random source (default 1)\n"
+    "  --jobs N              orders played at once, each on its own thread\n"
+    "                        (default: one per core; --data-dir, --server and\n"
+    "                        --png-at play the orders one after another)\n"
     "  --data-dir DIR        save store folder (default: a fresh temporary one)\n"
     "  --json                JSON lines only (no human summary on stderr)\n"
     "  --screen WxH          the screen size the game sees (default 480x800)\n"
@@ -24,7 +29,8 @@ const char* const kUsageText =
     "  --png-at-end FILE     write the rendered stage when the run ends\n"
     "  --tap-at TICK:PATH    tap the clip at PATH (e.g. footer.sonota.sonota_btn)\n"
     "                        before that tick (repeatable); PATH back: the back key\n"
-    "  --no-play             do not play the order: start, tap and picture only\n"
+    "  --no-play             play no round: start, tap and picture only (no order\n"
+    "                        needed)\n"
     "  --server URL          sign up and upload the orders to this game server,\n"
     "                        e.g. http://127.0.0.1:8080 (default: offline)\n"
     "  --trace               print the debug trace to stderr\n"
@@ -102,6 +108,10 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
       if (!value(ordersFile)) return "--orders-file needs a file";
     } else if (a == "--seed") {
       if (!value(v) || !toU64(v, o.seed)) return "--seed needs a whole number";
+    } else if (a == "--jobs") {
+      uint64_t n = 0;
+      if (!value(v) || !toU64(v, n) || n < 1 || n > 1024) return "--jobs needs a number from 1 to 1024";
+      o.jobs = static_cast<unsigned>(n);
     } else if (a == "--data-dir") {
       if (!value(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a folder";
     } else if (a == "--png-at") {

@@ -22,6 +22,7 @@ struct Options {
   double screenW = 480, screenH = 800;  // the screen the game believes it has
   std::string server;                // --server: the game server to talk to; empty: offline
   bool trace = false;
+  unsigned jobs = 0;  // --jobs: orders played at once; 0: one per core
   bool help = false;
 };
 

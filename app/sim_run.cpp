@@ -3,8 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <sstream>
+#include <thread>
 
 #include "app/stage_view.h"
 #include "core/curtain.h"
@@ -12,12 +17,15 @@
 #include "desktop/cairo_screen_shot.h"
 #include "desktop/curl_http_client.h"
 #include "online/online_services.h"
+#include "round/panel_bar.h"
+#include "round/round_util.h"
 #include "round/round_driver.h"
 #include "round/world.h"
 #include "worlds/normal/finale/finale_report.h"
 #include "worlds/normal/normal_report.h"
 #include "worlds/secret/secret_report.h"
 #include "runtime/audio.h"
+#include "runtime/looks.h"
 #include "runtime/stage.h"
 
 namespace velk::sim {
@@ -27,7 +35,32 @@ namespace {
 // Ticks a phase may take before the simulator calls the run stalled.
 constexpr uint64_t kPhaseTicks = 2000;
 
-// A fresh folder for a run's save data, removed when the run ends.
+
+// A clip looked up by its path once and kept while it stays in the tree:
+// the round loop asks for the same few clips every tick.
+template <class T = Clip>
+class Cached {
+ public:
+  explicit Cached(std::string path) : path_(std::move(path)) {}
+  T* get(Clip& root) {
+    if (Clip* c = handle_.get(); c && c == clip_) return typed_;
+    clip_ = root.find(path_);
+    typed_ = dynamic_cast<T*>(clip_);
+    handle_ = clip_ ? clip_->handle() : ClipHandle();
+    return typed_;
+  }
+
+ private:
+  std::string path_;
+  ClipHandle handle_;
+  Clip* clip_ = nullptr;
+  T* typed_ = nullptr;
+};
+
+}  // namespace
+
+// A fresh folder for the save data, removed when the player is done; what an
+// order leaves in it is removed after the order.
 struct ScratchDir {
   std::filesystem::path path;
   ScratchDir() {
@@ -38,14 +71,42 @@ struct ScratchDir {
     std::error_code ec;
     if (!path.empty()) std::filesystem::remove_all(path, ec);
   }
+  void empty() {
+    std::error_code ec;
+    if (path.empty()) return;
+    for (auto it = std::filesystem::directory_iterator(path, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+      std::filesystem::remove_all(it->path(), ec);
+  }
 };
 
-struct Round {
-  nlohmann::json report;
-  int status = kOk;
-};
+OrderPlayer::OrderPlayer(const Options& o, SharedAssets& assets) : o_(o), assets_(assets) {}
+OrderPlayer::~OrderPlayer() = default;
 
-Round playOne(const Options& o, const std::string& order, bool last, std::ostream& err) {
+SharedAssets::SharedAssets(std::string assetDir) : assetDir_(std::move(assetDir)) {}
+SharedAssets::~SharedAssets() = default;
+
+const LookBook& SharedAssets::looks() {
+  std::call_once(loaded_, [this] {
+    looks_ = std::make_unique<LookBook>();
+    looks_->load(assetDir_ + "/looks");
+  });
+  return *looks_;
+}
+
+const std::vector<std::string>& SharedAssets::lookErrors() { return looks().errors(); }
+
+Round OrderPlayer::play(const std::string& order, bool last) {
+  const Options& o = o_;
+  if (o.dataDir.empty() && !scratch_) scratch_ = std::make_unique<ScratchDir>();
+  // Made first, so that it empties the folder once the game is gone.
+  struct Emptied {
+    ScratchDir* dir;
+    ~Emptied() {
+      if (dir) dir->empty();
+    }
+  } emptied{o.dataDir.empty() ? scratch_.get() : nullptr};
+  std::ostringstream err;
   StageOptions so;
   so.seed = o.seed;
   so.checkUndeclaredCues = true;
@@ -53,13 +114,11 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   Stage stage(so);
   if (o.trace) stage.diagnostics().setSink([&err](std::string_view l) { err << l << '\n'; });
 
-  std::unique_ptr<ScratchDir> scratch;
   RecordingAudio audio;
   GameEnv env;
   if (o.dataDir.empty()) {
     // Nothing of the run is kept: the save stores live in memory.
-    scratch = std::make_unique<ScratchDir>();
-    env.dataDir = scratch->path;
+    env.dataDir = scratch_->path;
     env.memoryStores = true;
   } else {
     env.dataDir = o.dataDir;
@@ -80,7 +139,10 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
   std::unique_ptr<StageView> view;  // made on the first picture
   bool pngFailed = false;
   auto shoot = [&](const std::string& file) {
-    if (!view) view = std::make_unique<StageView>(stage);
+    if (!view) {
+      view = std::make_unique<StageView>(stage, assets_.looks());
+      for (auto& e : assets_.lookErrors()) stage.diagnostics().trace("looks: " + e);
+    }
     if (auto e = view->writePng(file)) {
       err << "velk-sim: " << *e << '\n';
       pngFailed = true;
@@ -100,7 +162,7 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
       if (t == stage.tickCount()) shoot(f);
   };
   // Ticks until the condition holds; false when it does not within a phase.
-  auto until = [&](const std::function<bool()>& done) {
+  auto until = [&](auto&& done) {
     for (uint64_t i = 0; i < kPhaseTicks; ++i) {
       if (done()) return true;
       tick();
@@ -125,8 +187,9 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
     if (!o.pngAtEnd.empty()) shoot(o.pngAtEnd);
     Round r;
     if (pngFailed) r.status = kOutputFailed;
-    r.report = {{"order", order}, {"ticks", stage.tickCount()}, {"result", "not played"},
-                {"stage", o.stage}, {"seed", o.seed}};
+    r.report = {{"ticks", stage.tickCount()}, {"result", "not played"}, {"stage", o.stage}, {"seed", o.seed}};
+    if (!order.empty()) r.report["order"] = order;
+    r.messages = err.str();
     return r;
   }
   // The splash, then the title; a tap on the title leads into the normal stage.
@@ -146,49 +209,64 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
 
   // The round: each slot is tapped through its own button once it takes a
   // tap, then the round runs to its ending board.
-  bool playable = stalled.empty() && dynamic_cast<World*>(root.find("all")) != nullptr;
+  Cached<World> world("all");
+  Cached<> bar("panel");
+  bool playable = stalled.empty() && world.get(root) != nullptr;
   uint64_t roundStart = stage.tickCount();
-  // The world flags after the last turn, and the side paths set before the round.
-  nlohmann::json flags, finale;
+  // The world flags as the finale starts (the world the hero meets), else
+  // after the last turn; the side paths set before the round.
+  nlohmann::json flags, lastTurnFlags, finale;
   size_t finaleEntries = 0;
+  auto worldFlags = [&] { return o.stage == "normal" ? normalWorldFlags(root) : secretWorldFlags(root); };
   std::vector<std::string> sidePathsBefore = sidePathsSet(root);
   if (playable) {
     StallWatch watch;
-    auto runUntil = [&](const std::function<bool()>& done, const std::string& what) {
+    auto runUntil = [&](auto&& done, const auto& what) {
       for (;;) {
         if (done()) return true;
         if (!stage.diagnostics().errors().empty()) {
-          stalled = what + ": " + roundSituation(stage);
+          stalled = what() + ": " + roundSituation(stage);
           return false;
         }
+        // The bar resumed at its finale arrow: this tick the finale starts.
+        if (flags.is_null())
+          if (Clip* b = bar.get(root); b && b->currentFrame() == PanelBar::kFrames - 1 && b->playing())
+            flags = worldFlags();
         tick();
-        auto* world = dynamic_cast<World*>(root.find("all"));
-        // The secret finale's route, kept while its hero is there: the true
-        // ending leads on into another stage, which takes the world away.
-        if (o.stage == "secret" && world && world->kkk >= root.panel_i) {
-          // Read again only when the hero has taken a row or a hit more.
-          size_t entries = secretFinaleEntryCount(root);
-          if (entries != finaleEntries) {
-            finaleEntries = entries;
-            finale = secretFinaleFields(root);
+        World* w = world.get(root);
+        if (w && w->kkk >= root.panel_i) {
+          // The secret finale's route, kept while its hero is there: the true
+          // ending leads on into another stage, which takes the world away.
+          if (o.stage == "secret") {
+            // Read again only when the hero has taken a row or a hit more.
+            size_t entries = secretFinaleEntryCount(root);
+            if (entries != finaleEntries) {
+              finaleEntries = entries;
+              finale = secretFinaleFields(root);
+            }
           }
+          if (lastTurnFlags.is_null()) lastTurnFlags = worldFlags();
         }
-        if (flags.is_null() && world && world->kkk >= root.panel_i)
-          flags = o.stage == "normal" ? normalWorldFlags(root) : secretWorldFlags(root);
         if (auto report = watch.observe(stage)) {
-          stalled = what + ": " + *report;
+          stalled = what() + ": " + *report;
           return false;
         }
       }
     };
     for (int k : slotsOf(order)) {
-      if (!runUntil([&] { return slotTappable(stage, k); }, "waiting to place p" + std::to_string(k))) break;
+      Cached<> button("panel." + slotName(k) + ".p_btn");
+      auto tappable = [&] {
+        Clip* b = button.get(root);
+        return b && stage.tappable(*b);
+      };
+      if (!runUntil(tappable, [k] { return "waiting to place p" + std::to_string(k); })) break;
       if (!tapSlot(stage, k)) {
         stalled = "p" + std::to_string(k) + " takes no tap";
         break;
       }
     }
-    if (stalled.empty()) runUntil([&] { return roundEnded(root); }, "waiting for the ending");
+    if (stalled.empty())
+      runUntil([&] { return roundEnded(root); }, [] { return std::string("waiting for the ending"); });
   }
   uint64_t extra = 0;
   for (auto& [t, f] : o.pngAt) extra = std::max(extra, t);
@@ -205,7 +283,7 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
     r.report["order"] = order;
     bool normal = o.stage == "normal";
     r.report.update(normal ? finaleFields(root) : finale.is_null() ? secretFinaleFields(root) : finale);
-    if (flags.is_null()) flags = normal ? normalWorldFlags(root) : secretWorldFlags(root);
+    if (flags.is_null()) flags = lastTurnFlags.is_null() ? worldFlags() : lastTurnFlags;
     r.report["flags"] = flags;
     nlohmann::json waki = nlohmann::json::array();
     for (auto& k : sidePathsSet(root))
@@ -232,22 +310,64 @@ Round playOne(const Options& o, const std::string& order, bool last, std::ostrea
     r.report["result"] = "error";
     r.report["errors"] = list;
   }
+  r.messages = err.str();
   return r;
 }
 
-}  // namespace
+unsigned jobsFor(const Options& o) {
+  size_t orders = std::max<size_t>(1, o.orders.size());
+  if (!o.dataDir.empty() || !o.server.empty() || !o.pngAt.empty()) return 1;
+  unsigned jobs = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::min<size_t>(jobs, orders));
+}
 
 int run(const Options& o, std::ostream& out, std::ostream& err) {
-  if (o.orders.empty()) {
+  if (o.orders.empty() && !o.noPlay) {
     err << "velk-sim: no order given (--order or --orders-file)\n" << kUsageText;
     return kUsage;
   }
+  // --no-play without an order: the start alone.
+  std::vector<std::string> orders = o.orders.empty() ? std::vector<std::string>{""} : o.orders;
+  SharedAssets assets;
   int status = kOk;
-  for (size_t i = 0; i < o.orders.size(); ++i) {
-    Round r = playOne(o, o.orders[i], i + 1 == o.orders.size(), err);
+  auto write = [&](const Round& r) {
+    err << r.messages;
     out << r.report.dump() << '\n';
     status = std::max(status, r.status);
+  };
+  unsigned jobs = jobsFor(o);
+  if (jobs <= 1) {
+    OrderPlayer player(o, assets);
+    for (size_t i = 0; i < orders.size(); ++i) write(player.play(orders[i], i + 1 == orders.size()));
+    out.flush();
+    return status;
   }
+  // Each thread plays the next order not taken yet on a game of its own; the
+  // reports are written as soon as all before them are.
+  std::vector<std::optional<Round>> done(orders.size());
+  std::mutex m;
+  std::condition_variable ready;
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    OrderPlayer player(o, assets);
+    for (size_t i; (i = next++) < orders.size();) {
+      Round r = player.play(orders[i], i + 1 == orders.size());
+      std::lock_guard lock(m);
+      done[i] = std::move(r);
+      ready.notify_one();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(work);
+  for (size_t i = 0; i < orders.size(); ++i) {
+    std::unique_lock lock(m);
+    ready.wait(lock, [&] { return done[i].has_value(); });
+    Round r = std::move(*done[i]);
+    done[i].reset();
+    lock.unlock();
+    write(r);
+  }
+  for (auto& t : threads) t.join();
   out.flush();
   return status;
 }

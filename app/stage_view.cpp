@@ -27,14 +27,22 @@ Fit Fit::of(double imageW, double imageH, double stageW, double stageH, double b
 }
 
 StageView::StageView(Stage& stage, const std::string& assetDir)
-    : stage_(stage), looks_(std::make_unique<LookBook>()) {
-  if (!looks_->load(std::string(assetDir) + "/looks"))
-    for (auto& e : looks_->errors()) stage_.diagnostics().trace("looks: " + e);
-  painter_ = std::make_unique<CairoPainter>(static_cast<int>(stage.width()), static_cast<int>(stage.height()));
+    : stage_(stage), ownLooks_(std::make_unique<LookBook>()), looks_(ownLooks_.get()) {
+  if (!ownLooks_->load(std::string(assetDir) + "/looks"))
+    for (auto& e : ownLooks_->errors()) stage_.diagnostics().trace("looks: " + e);
+  makePainter();
   CairoPainter* measurer = painter_.get();
-  looks_->setTextMeasure([measurer](std::string_view t, Point at, const TextStyle& s) {
+  ownLooks_->setTextMeasure([measurer](std::string_view t, Point at, const TextStyle& s) {
     return measurer->measureText(t, at, s);
   });
+}
+
+StageView::StageView(Stage& stage, const LookBook& sharedLooks) : stage_(stage), looks_(&sharedLooks) {
+  makePainter();
+}
+
+void StageView::makePainter() {
+  painter_ = std::make_unique<CairoPainter>(static_cast<int>(stage_.width()), static_cast<int>(stage_.height()));
   renderer_ = std::make_unique<Renderer>(*looks_);
 }
 

@@ -28,6 +28,9 @@ class StageView {
  public:
   // Loads the looks from the asset folder; problems go to the stage's trace.
   explicit StageView(Stage& stage, const std::string& assetDir = VELK_ASSET_DIR);
+  // Draws with looks loaded elsewhere, shared read-only (they must outlive
+  // the view); texts are measured by this view's own painter.
+  StageView(Stage& stage, const LookBook& sharedLooks);
   ~StageView();
 
   // Renders into an ARGB32 image of w × h pixels; returns its pixels.
@@ -43,8 +46,11 @@ class StageView {
   const LookBook& looks() const { return *looks_; }
 
  private:
+  void makePainter();
+
   Stage& stage_;
-  std::unique_ptr<LookBook> looks_;
+  std::unique_ptr<LookBook> ownLooks_;
+  const LookBook* looks_;
   std::unique_ptr<CairoPainter> painter_;
   std::unique_ptr<Renderer> renderer_;
   Fit fit_;

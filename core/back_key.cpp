@@ -2,6 +2,7 @@
 // focus.
 #include "core/footer.h"
 #include "core/game_root.h"
+#include "core/sound.h"
 #include "core/ui_parts.h"
 #include "online/download_screen.h"
 #include "online/sign_up.h"
@@ -13,6 +14,13 @@ void GameRoot::back_key_F() {
   // hands the key to the stage and does nothing else with it.
   const std::string& s = game_joutai;
   if (GameServices_BackKey()) return;  // a view of the game services was open
+  // An open sound panel closes first, as its own button closes it.
+  if (s != "kinshi") {
+    if (auto* sound = findAs<SoundButton>("footer.f_sound"); sound && sound->currentLabel() == "on") {
+      sound->close_F();
+      return;
+    }
+  }
   if (s == "title_gamen") {
     se_F("egg_go");
     at("exit_dialog").gotoAndStop("on");

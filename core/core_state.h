@@ -67,6 +67,9 @@ struct CoreState {
   int tweet_ok = 0;
   int event_flg = 0;  // 1 between a deactivation and the next touch
   bool back_mae_se = true, back_mae_bgm = true;
+  // "いつも早送り" (stored as "itsumo_hayaokuri"): skip is pressed for the
+  // player whenever it is offered, every turn and the finale.
+  bool itsumo_hayaokuri = false;
 
   // --- store-page addresses (set at start-up) ----------------------------------
   std::string storeURL_velk;

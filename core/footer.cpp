@@ -59,7 +59,7 @@ Footer::Footer() : Clip(1) {
   place<SkipButton>("f_skip", 1, 1, At{kSkipX, kRowY});
   // The sound button's box has its corner at its origin; its settings panel
   // opens above it. Its face is the footer's.
-  place<Picture>("sound_face", 1, 1, At{kSoundX, kRowY}, std::string("footer.sound"));
+  place<SoundFace>("sound_face", 1, 1, At{kSoundX, kRowY});
   place<SoundButton>("f_sound", 1, 1, At{kSoundX - 32, kRowY - 32});
   place<RetryButton>("retry", 1, 1, At{kRetryX, kRowY});
   place<OtherMenuButton>("sonota", 1, 1, At{kMenuX, kRowY});
@@ -210,19 +210,25 @@ SkipButton::SkipButton() : Clip(kOnPush) {
   place<SkipMarkWithSound>("skip_mark_se", kOnPush, kOnPush, At{0, -60});
 }
 
+void SkipButton::press(bool byPlayer) {
+  if (currentFrame() != kOn) return;
+  if (byPlayer) gameRoot(*this).se_F("f_push");
+  stage()->setFrameRate(CoreState::fps_fff);
+  at("skip_btn").stopListening();
+  gotoAndStop("on_push");
+}
+
 void SkipButton::cue(int frame) {
   switch (frame) {
     case 1:
       hold();
       break;
     case kOn:
-      at("skip_btn").listen([this] {
-        auto& root = gameRoot(*this);
-        root.se_F("f_push");
-        stage()->setFrameRate(CoreState::fps_fff);
-        at("skip_btn").stopListening();
-        gotoAndStop("on_push");
-      });
+      at("skip_btn").listen([this] { press(true); });
+      // "いつも早送り": a new offer of skip is pressed for the player at once;
+      // a skip the player has just released by hand stays released.
+      if (gameRoot(*this).itsumo_hayaokuri && !releasedByHand_) press(false);
+      releasedByHand_ = false;
       break;
     case kOnPush:
       at("skip_push_btn").listen([this] {
@@ -230,6 +236,7 @@ void SkipButton::cue(int frame) {
         root.se_F("f_push");
         stage()->setFrameRate(root.fps_org);
         at("skip_push_btn").stopListening();
+        releasedByHand_ = true;
         gotoAndStop("on");
       });
       break;

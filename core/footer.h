@@ -80,9 +80,15 @@ class SkipButton : public Clip {
  public:
   SkipButton();
   static constexpr int kOff = 2, kOn = 6, kOnPush = 12;
+  // Skips while the skip is offered ("on"): a tap on `skip_btn`, or the
+  // "いつも早送り" setting pressing it for the player (silently).
+  void press(bool byPlayer);
 
  protected:
   void cue(int frame) override;
+
+ private:
+  bool releasedByHand_ = false;
 };
 
 // A blinking skip mark: at its 11th frame it stops blinking when the game

@@ -137,6 +137,12 @@ void GameRoot::cue(int frame) {
       break;
     case kNormalFrame:
       game_joutai = "tsuujou";
+      // On the very first visit the how-to pages open before the round
+      // begins; the intro runs beneath them.
+      if (S_iroiro && !S_iroiro->getBool("how_to_shoki")) {
+        at("footer.how_to").gotoAndStop("on");
+        save_F(S_iroiro, "how_to_shoki", true);
+      }
       hold();
       break;
     case kRetryHimitsuFrame:

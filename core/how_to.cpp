@@ -38,11 +38,18 @@ bool readPages(const nlohmann::json& doc, const char* lang, std::vector<HowToPag
       return false;
     }
     for (const auto& [key, value] : p.items())
-      if (key != "title" && key != "body") {
+      if (key != "title" && key != "body" && key != "picture") {
         why = where + " has an unknown field \"" + key + "\"";
         return false;
       }
     HowToPage page;
+    if (auto pic = p.find("picture"); pic != p.end()) {
+      if (!pic->is_string() || pic->get<std::string>().empty()) {
+        why = where + ": \"picture\" must name a look";
+        return false;
+      }
+      page.picture = pic->get<std::string>();
+    }
     for (auto [field, dest] : {std::pair{"title", &page.title}, std::pair{"body", &page.body}}) {
       auto f = p.find(field);
       if (f == p.end() || !f->is_string() || f->get<std::string>().empty()) {
@@ -72,8 +79,8 @@ bool parseHowToText(std::string_view name, std::string_view json, HowToText& out
     return false;
   }
   for (const auto& [key, value] : doc.items())
-    if (key != "ja" && key != "en") {
-      error = file + ": unknown field \"" + key + "\" (only \"ja\" and \"en\")";
+    if (key != "ja" && key != "en" && key != "goal") {
+      error = file + ": unknown field \"" + key + "\" (only \"goal\", \"ja\" and \"en\")";
       return false;
     }
   HowToText t;
@@ -86,6 +93,20 @@ bool parseHowToText(std::string_view name, std::string_view json, HowToText& out
     error = file + ": \"ja\" has " + std::to_string(t.ja.size()) + " pages but \"en\" has " +
             std::to_string(t.en.size()) + "; both languages show the same pages";
     return false;
+  }
+  // The goal line is optional; when given it needs both languages.
+  if (auto goal = doc.find("goal"); goal != doc.end()) {
+    auto line = [&](const char* lang) {
+      auto it = goal->find(lang);
+      return it != goal->end() && it->is_string() && !it->get<std::string>().empty() ? it->get<std::string>()
+                                                                                    : std::string();
+    };
+    t.goalJa = goal->is_object() ? line("ja") : "";
+    t.goalEn = goal->is_object() ? line("en") : "";
+    if (t.goalJa.empty() || t.goalEn.empty() || goal->size() != 2) {
+      error = file + ": \"goal\" must give the goal in one line as {\"ja\": …, \"en\": …}";
+      return false;
+    }
   }
   out = std::move(t);
   return true;
@@ -154,13 +175,21 @@ void HowToPanel::cue(int frame) {
         gameRoot(*this).se_F("f_push");
         if (auto* pages = findAs<HowToPages>("ppp")) pages->turn(by);
       };
-      at("prev_btn").listen([turn] { turn(-1); });
-      at("next_btn").listen([turn] { turn(+1); });
-      at("close_btn").listen([this] {
+      auto close = [this] {
         gameRoot(*this).se_F("f_push");
         at("close_btn").stopListening();
+        at("next_btn").stopListening();
+        at("prev_btn").stopListening();
         gotoAndPlay("off");
+      };
+      at("prev_btn").listen([turn] { turn(-1); });
+      // "はじめる" on the last page: the pages close and the round is there.
+      at("next_btn").listen([this, turn, close] {
+        auto* pages = findAs<HowToPages>("ppp");
+        if (pages && pages->onLastPage()) close();
+        else turn(+1);
       });
+      at("close_btn").listen(close);
       break;
     }
     case 25:
@@ -187,8 +216,20 @@ std::unique_ptr<Clip> pageText(double size, uint32_t argb, double width, bool bo
 }  // namespace
 
 HowToPages::HowToPages() : LocalizedLabel("how_to.pages") {
-  placeWith("title_txt", 1, 3, At{60, 150}, [] { return pageText(26, 0xff3a2a1au, 300, true); });
-  placeWith("body_txt", 1, 3, At{60, 210}, [] { return pageText(19, 0xff303030u, 360, false); });
+  placeWith("goal_txt", 1, 3, At{50, 142}, [] {
+    auto t = std::make_unique<PlainText>(std::string(), 15, 0xffb3261eu, TextField::Align::Centre);
+    t->width = 380;
+    t->bold = true;
+    t->mouseEnabled = false;
+    return t;
+  });
+  placeWith("title_txt", 1, 3, At{60, 178}, [] { return pageText(26, 0xff3a2a1au, 300, true); });
+  placeWith("body_txt", 1, 3, At{60, 226}, [] { return pageText(19, 0xff303030u, 360, false); });
+  placeWith("picture", 1, 3, At{}, [] {
+    auto p = std::make_unique<Picture>(std::string());
+    p->mouseEnabled = false;
+    return p;
+  });
   placeWith("page_txt", 1, 3, At{240, 628}, [] {
     auto t = std::make_unique<PlainText>(std::string(), 18, 0xff6a6a6au, TextField::Align::Centre);
     t->mouseEnabled = false;
@@ -227,6 +268,12 @@ void HowToPages::showPage(int i) {
   title->text = p.title;
   body->text = p.body;
   count->text = std::to_string(page_ + 1) + " / " + std::to_string(n);
+  if (auto* panel = dynamic_cast<const HowToPanel*>(parent())) {
+    if (auto* goal = findAs<TextField>("goal_txt")) goal->text = panel->text().goal(currentLabel() == "ja" ? "ja" : "en");
+  }
+  if (Clip* picture = find("picture")) picture->setLook(p.picture);
+  if (Clip* next = parent() ? parent()->find("next_btn") : nullptr)
+    next->setLook(onLastPage() ? "how_to.start_btn" : "how_to.next_btn");
 }
 
 void HowToPages::cue(int frame) {

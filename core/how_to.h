@@ -17,13 +17,17 @@ namespace velk {
 struct HowToPage {
   std::string title;
   std::string body;
+  std::string picture;  // a look drawn below the body ("" for none)
 };
 
 struct HowToText {
   static constexpr size_t kMinPages = 3, kMaxPages = 5;
   std::vector<HowToPage> ja, en;
+  // The goal of the game in one line, shown above every page.
+  std::string goalJa, goalEn;
   // The pages for a language: Japanese for "ja", English for any other.
   const std::vector<HowToPage>& pages(std::string_view lang) const { return lang == "ja" ? ja : en; }
+  const std::string& goal(std::string_view lang) const { return lang == "ja" ? goalJa : goalEn; }
 };
 
 // The game's how-to text file (under the asset folder).
@@ -69,12 +73,15 @@ class HowToPanel : public Clip {
 };
 
 // The pages `ppp`: a language label whose "ja" or "en" frame picks the set
-// of pages; `title_txt`, `body_txt` and `page_txt` show the current page.
+// of pages; `goal_txt` shows the goal, `title_txt`, `body_txt`, `picture`
+// and `page_txt` the current page. On the last page the panel's
+// `next_btn` reads "はじめる" and closes the pages.
 class HowToPages : public LocalizedLabel {
  public:
   HowToPages();
   int page() const { return page_; }
   int pageCount() const;
+  bool onLastPage() const { return page_ + 1 >= pageCount(); }
   // Shows page i (0-based), clamped to the pages there are.
   void showPage(int i);
   void turn(int by) { showPage(page_ + by); }

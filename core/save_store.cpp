@@ -23,6 +23,7 @@ const std::vector<KeyDefault>& iroiroDefaults() {
         {"se_on", true},
         {"bgm_on", true},
         {"how_to_shoki", false},
+        {"itsumo_hayaokuri", false},
         {"score_i", int64_t{0}},
         {"cong_lvl", int64_t{0}},
         {"himitsu_ari", int64_t{0}},
@@ -117,6 +118,8 @@ void GameRoot::shoki_all_F() {
       se_on = s->getBool("se_on", true);
       bgm_on = s->getBool("bgm_on", true);
       sound_settings_loaded_F();
+    } else if (key == "itsumo_hayaokuri") {
+      itsumo_hayaokuri = s->getBool(key, false);
     } else if (key == "score_i") {
       local_score = toUnsigned(s->getInt("score_i"));
     } else if (key == "G_get_i") {

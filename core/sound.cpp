@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/play_settings.h"
 #include "runtime/audio.h"
 
 namespace velk {
@@ -216,6 +217,30 @@ SoundSettingsPanel::SoundSettingsPanel() : Clip(1) {
   setLook("sound.panel");
   place<EffectsToggle>("se_toggle", 1, 1, {.x = 12, .y = 40});
   place<MusicToggle>("bgm_toggle", 1, 1, {.x = 12, .y = 108});
+  place<AlwaysSkipToggle>("hayaokuri_toggle", 1, 1, {.x = 12, .y = 176});
+}
+
+SoundFace::SoundFace() : Clip(3) {
+  label("on", 1);
+  label("half", 2);
+  label("mute", 3);
+  cues({1});
+  setLook("footer.sound");
+  mouseEnabled = false;
+}
+
+const char* SoundFace::faceFor(bool se, bool bgm) { return se && bgm ? "on" : se || bgm ? "half" : "mute"; }
+
+void SoundFace::cue(int frame) {
+  if (frame != 1) return;
+  hold();
+  // Follows the switches (and the silence while the app is in the background).
+  onEnterFrame([this] {
+    if (SoundState* s = soundStateOf(*this)) {
+      std::string_view face = faceFor(s->se_on, s->bgm_on);
+      if (currentLabel() != face) gotoAndStop(std::string(face));
+    }
+  });
 }
 
 SoundButton::SoundButton() : Clip(kOpenFrame) {
@@ -224,8 +249,15 @@ SoundButton::SoundButton() : Clip(kOpenFrame) {
   cues({1, kOpenFrame});
   place<HitBox>("sound_btn", 1, kOpenFrame, {}, 64.0, 64.0);
   // The panel opens above the button (the footer is at the bottom of the stage).
-  place<SoundSettingsPanel>("bgm_se", 2, kOpenFrame, {.x = -16, .y = -190});
+  place<SoundSettingsPanel>("bgm_se", 2, kOpenFrame, {.x = -16, .y = -190 - 68});
   place<HitBox>("sound_on_btn", 2, kOpenFrame, {}, 64.0, 64.0);
+}
+
+void SoundButton::close_F() {
+  if (currentLabel() != "on") return;
+  if (SoundState* s = soundStateOf(*this)) s->se_F("f_push");
+  if (Clip* b = find("sound_on_btn")) b->stopListening();
+  gotoAndStop("stay");
 }
 
 void SoundButton::cue(int frame) {
@@ -241,11 +273,7 @@ void SoundButton::cue(int frame) {
       break;
     case kOpenFrame:
       hold();
-      at("sound_on_btn").listen([this, s] {
-        if (s) s->se_F("f_push");
-        at("sound_on_btn").stopListening();
-        gotoAndStop("stay");
-      });
+      at("sound_on_btn").listen([this] { close_F(); });
       break;
   }
 }

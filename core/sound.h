@@ -90,10 +90,22 @@ class MusicToggle : public Clip {
   void cue(int frame) override;
 };
 
-// The settings panel `bgm_se`: the switches `se_toggle` and `bgm_toggle`.
+// The settings panel `bgm_se`: the switches `se_toggle` and `bgm_toggle`,
+// and beside them the play settings (core/play_settings.h).
 class SoundSettingsPanel : public Clip {
  public:
   SoundSettingsPanel();
+};
+
+// The face of the footer's sound button (`sound_face`): "on" (1) with both
+// switches on, "half" (2) with one of them off, "mute" (3) with both off.
+class SoundFace : public Clip {
+ public:
+  SoundFace();
+  static const char* faceFor(bool se, bool bgm);
+
+ protected:
+  void cue(int frame) override;
 };
 
 // The footer's sound button `f_sound`: "stay" (1) listens on `sound_btn`;
@@ -103,6 +115,9 @@ class SoundButton : public Clip {
  public:
   SoundButton();
   static constexpr int kOpenFrame = 7;
+  // Closes the open panel ("f_push"; back to "stay"): a tap on
+  // `sound_on_btn`, or the back key while the panel is open.
+  void close_F();
 
  protected:
   void cue(int frame) override;

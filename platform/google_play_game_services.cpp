@@ -9,8 +9,10 @@ namespace velk {
 
 namespace {
 
-GooglePlayGameServices* live = nullptr;                 // the one instance, whoever owns it
-std::unique_ptr<GooglePlayGameServices> ownedInstance;  // made by getInstance
+// One instance per thread: games played side by side on threads of their
+// own (the simulator's sweeps) each talk to their own.
+thread_local GooglePlayGameServices* live = nullptr;                 // the one instance, whoever owns it
+thread_local std::unique_ptr<GooglePlayGameServices> ownedInstance;  // made by getInstance
 
 constexpr const char* kStatusCodes[] = {ON_SIGN_IN_SUCCESS,     ON_SIGN_IN_FAIL,       ON_SIGN_OUT_SUCCESS,
                                         ON_SIGN_OUT_FAIL,       ON_ACHIEVEMENT_SUCCESS, ON_ACHIEVEMENT_FAIL,

@@ -111,10 +111,6 @@ void PanelBar::endOfIntro(GameRoot& r) {
   if (r.yazirushi_on) r.at("yazirushi").gotoAndPlay("off");
   r.tweet_on_F("hikaeme");
   for (int j = 1; j <= static_cast<int>(r.panel_i); ++j) at(slotName(j)).gotoAndStop("on_stay");
-  if (!secret_ && r.S_iroiro && !r.S_iroiro->getBool("how_to_shoki")) {
-    r.at("footer.how_to").gotoAndStop("on");
-    r.save_F(r.S_iroiro, "how_to_shoki", true);
-  }
 }
 
 void PanelBar::scoreOrder(GameRoot& r) {

@@ -1,5 +1,7 @@
 #include "round/panel_slot.h"
 
+#include <vector>
+
 #include "core/game_root.h"
 #include "core/ui_parts.h"
 #include "round/panel_bar.h"
@@ -33,6 +35,20 @@ std::unique_ptr<Clip> still(std::string look) {
 
 }  // namespace
 
+SlotPose slotPanelPose(int frame) {
+  // The press: a squash that springs back within a few frames of the tap.
+  static constexpr SlotPose kPress[] = {{1.14, 0.80, 5}, {1.08, 0.90, 3}, {0.96, 1.05, -1}, {1.0, 1.0, 0}};
+  if (frame >= PanelSlot::kGo && frame < PanelSlot::kGo + 4) return kPress[frame - PanelSlot::kGo];
+  // The lift: out of the bar to where the falling panel takes it over.
+  if (frame >= PanelSlot::kLiftStart && frame < PanelSlot::kLiftEnd) {
+    double t = double(frame - PanelSlot::kLiftStart + 1) / (PanelSlot::kLiftEnd - PanelSlot::kLiftStart);
+    double ease = 1 - (1 - t) * (1 - t);
+    double s = 1 + (PanelSlot::kLiftScale - 1) * ease;
+    return {s, s, PanelSlot::kLiftY * ease};
+  }
+  return {};
+}
+
 PanelSlot::PanelSlot(int k, bool secret) : Clip(kFrames), k_(k) {
   setLook("slot");
   label("on", 2);
@@ -40,7 +56,9 @@ PanelSlot::PanelSlot(int k, bool secret) : Clip(kFrames), k_(k) {
   label("on_stay", kOnStay);
   label("go", kGo);
   label("finish", kFinish);
-  cues({1, 19, kOnStay, 32, 44, 47, 53, 60});
+  std::vector<int> cueFrames{1, 19, kOnStay, 47, 53, 60};
+  for (int f = kGo; f <= kLiftEnd; ++f) cueFrames.push_back(f);
+  cues(cueFrames);
   std::string n = std::to_string(k);
   placeWith("blink", 1, kFrames, At{}, [n] { return still("slot.blink.p" + n); });
   placeWith("big", 1, kFrames, At{}, [n] { return still("slot.big.p" + n); });
@@ -48,6 +66,15 @@ PanelSlot::PanelSlot(int k, bool secret) : Clip(kFrames), k_(k) {
   place<PlainText>("junban_txt", 1, kFrames, At{0, -45}, std::string(), 17.0, 0xff303030u, TextField::Align::Centre);
   place<PlainText>("lvl_txt", 1, kFrames, At{0, 30}, std::string(), 14.0, 0xff303030u, TextField::Align::Centre);
   place<Button>("p_btn", kOnStay, 32, At{}, std::string(), Rect{-28, -28, 56, 56});
+}
+
+void PanelSlot::showPose(int frame) {
+  Clip* face = child("panel");
+  if (!face) return;
+  SlotPose p = slotPanelPose(frame);
+  face->scaleX = p.scaleX;
+  face->scaleY = p.scaleY;
+  face->y = p.y;
 }
 
 void PanelSlot::tap_F() {
@@ -82,17 +109,21 @@ void PanelSlot::cue(int frame) {
       hold();
       break;
     case 19:
+      showPose(frame);
       r.se_F("p_over");
       hold();
       break;
     case kOnStay:
+      showPose(frame);
       at("p_btn").listen([this] { tap_F(); });
       hold();
       break;
     case 32:
       at("p_btn").stopListening();
+      showPose(frame);
       break;
-    case 44:
+    case kLiftEnd:
+      showPose(frame);
       r.at("touka").gotoAndPlay(name());
       break;
     case 47:
@@ -101,6 +132,9 @@ void PanelSlot::cue(int frame) {
       break;
     case 53:
       hold();
+      break;
+    default:
+      if (frame >= kGo && frame < kLiftEnd) showPose(frame);
       break;
     case 60: {
       hold();

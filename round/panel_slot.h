@@ -28,10 +28,22 @@ class SlotPanelFace : public Clip {
   void cue(int frame) override;
 };
 
+// Where the slot's panel picture is on a frame of the placement: squashed
+// by the press on the tap's frame, lifted out of the bar towards the falling
+// panel before it takes over; at rest otherwise.
+struct SlotPose {
+  double scaleX = 1, scaleY = 1, y = 0;
+};
+SlotPose slotPanelPose(int frame);
+
 class PanelSlot : public Clip {
  public:
   static constexpr int kFrames = 60;
   static constexpr int kOnStay = 22, kGo = 23, kFinish = 54;
+  // The panel picture lifts on 34..43; the falling panel starts from that
+  // pose (kLiftY above the slot, kLiftScale) at 44.
+  static constexpr int kLiftStart = 34, kLiftEnd = 44;
+  static constexpr double kLiftY = -40, kLiftScale = 1.4;
   PanelSlot(int k, bool secret);
 
   int index() const { return k_; }
@@ -44,6 +56,7 @@ class PanelSlot : public Clip {
   void cue(int frame) override;
 
  private:
+  void showPose(int frame);
   int k_;
   bool MC_shoki_ = false;
 };

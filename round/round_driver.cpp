@@ -1,5 +1,7 @@
 #include "round/round_driver.h"
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 #include "core/game_root.h"
@@ -34,6 +36,23 @@ void forRoundClips(Clip& root, Fn&& fn) {
     if (n.empty() || n == "all" || n == "panel" || n == "touka" || n == "maku" || n == "coin_get_panel")
       walk(walk, *c);
   }
+}
+
+// As forRoundClips, stopping at the first clip for which fn returns true.
+template <class Fn>
+bool forRoundClipsUntil(Clip& root, Fn&& fn) {
+  auto walk = [&](auto& self, Clip& c) -> bool {
+    if (fn(c)) return true;
+    for (auto& k : c.children())
+      if (self(self, *k)) return true;
+    return false;
+  };
+  for (auto& c : root.children()) {
+    const std::string& n = c->name();
+    if (n.empty() || n == "all" || n == "panel" || n == "touka" || n == "maku" || n == "coin_get_panel")
+      if (walk(walk, *c)) return true;
+  }
+  return false;
 }
 
 bool anySlotTappable(Stage& stage, const GameRoot& r) {
@@ -115,42 +134,66 @@ std::optional<std::string> stallReport(Stage& stage) {
 }
 
 std::optional<std::string> StallWatch::observe(Stage& stage) {
-  GameRoot* r = rootOf(stage);
+  if (stage.root() != rootClip_) {
+    rootClip_ = stage.root();
+    root_ = rootOf(stage);
+  }
+  GameRoot* r = root_;
   if (!r) return std::nullopt;
-
-  // Anything in the round moving, by timeline or by a per-frame callback.
-  uint64_t motion = 0xcbf29ce484222325ULL;
-  forRoundClips(*r, [&](Clip& c) {
-    motion = mix(motion, c.uid());
-    motion = mix(motion, static_cast<uint64_t>(c.currentFrame()));
-    motion = mixReal(mixReal(mixReal(mixReal(motion, c.x), c.y), c.scaleX), c.alpha);
-  });
-  // Progress of the round itself.
-  TurnLedger& t = stage.turns();
-  uint64_t progress = mix(mix(mix(0xcbf29ce484222325ULL, t.turn()), t.stepsWaiting()), t.inTurn());
-  progress = mix(progress, r->junban.size());
-  progress = mix(progress, std::hash<std::string>{}(r->mode_i));
-  for (const char* path : {"panel", "all.junban", "all.boss.boss", "all.game_over", "all.player", "all.yuusha", "maku"})
-    if (Clip* c = r->find(path)) progress = mix(mix(progress, c->uid()), static_cast<uint64_t>(c->currentFrame()));
-  if (auto* world = dynamic_cast<World*>(r->find("all"))) progress = mix(mix(progress, world->kkk), world->parked());
-
-  bool waitingForPlayer = roundEnded(*r) || anySlotTappable(stage, *r) || !r->find("panel");
-  if (waitingForPlayer) {
-    quiet_ = idle_ = 0;
-    lastMotion_ = motion;
-    lastProgress_ = progress;
-    return std::nullopt;
+  uint64_t now = stage.tickCount();
+  if (!started_) {
+    started_ = true;
+    lastProgressTick_ = now;
   }
 
-  quiet_ = (stallReport(stage) && motion == lastMotion_) ? quiet_ + 1 : 0;
-  idle_ = progress == lastProgress_ ? idle_ + 1 : 0;
-  lastMotion_ = motion;
-  lastProgress_ = progress;
+  // A clip of the round playing on its timeline: the round moves by itself,
+  // so it cannot stall now. Most ticks end here.
+  bool busy = false;
+  forRoundClipsUntil(*r, [&](Clip& c) { return busy = c.playing() && c.totalFrames() > 1; });
+
+  auto progressNow = [&] {
+    TurnLedger& t = stage.turns();
+    uint64_t progress = mix(mix(mix(0xcbf29ce484222325ULL, t.turn()), t.stepsWaiting()), t.inTurn());
+    progress = mix(progress, r->junban.size());
+    progress = mix(progress, std::hash<std::string>{}(r->mode_i));
+    for (const char* path : {"panel", "all.junban", "all.boss.boss", "all.game_over", "all.player", "all.yuusha", "maku"})
+      if (Clip* c = r->find(path)) progress = mix(mix(progress, c->uid()), static_cast<uint64_t>(c->currentFrame()));
+    if (auto* world = dynamic_cast<World*>(r->find("all"))) progress = mix(mix(progress, world->kkk), world->parked());
+    return progress;
+  };
+  auto waitingForPlayer = [&] { return roundEnded(*r) || anySlotTappable(stage, *r) || !r->find("panel"); };
+
+  // Progress of the round itself, looked at every few ticks: a round that
+  // makes none for idleTicks is caught within that many ticks more.
+  constexpr uint64_t kProgressEvery = 16;
+  bool waiting = !busy && waitingForPlayer();
+  if (!busy || now % kProgressEvery == 0) {
+    uint64_t progress = progressNow();
+    if (progress != lastProgress_ || waiting || (busy && waitingForPlayer())) lastProgressTick_ = now;
+    lastProgress_ = progress;
+  }
+
+  if (busy || waiting) {
+    quiet_ = 0;
+    motionKnown_ = false;
+  } else {
+    // Anything in the round moving, by timeline or by a per-frame callback.
+    uint64_t motion = 0xcbf29ce484222325ULL;
+    forRoundClips(*r, [&](Clip& c) {
+      motion = mix(motion, c.uid());
+      motion = mix(motion, static_cast<uint64_t>(c.currentFrame()));
+      motion = mixReal(mixReal(mixReal(mixReal(motion, c.x), c.y), c.scaleX), c.alpha);
+    });
+    quiet_ = (stallReport(stage) && motionKnown_ && motion == lastMotion_) ? quiet_ + 1 : 0;
+    lastMotion_ = motion;
+    motionKnown_ = true;
+  }
+  int idle = static_cast<int>(std::min<uint64_t>(now - lastProgressTick_, INT_MAX));
   if (quiet_ >= quietTicks_)
     return "the round stalls: nothing has moved for " + std::to_string(quiet_) + " ticks and no slot can be tapped; " +
            roundSituation(stage);
-  if (idle_ >= idleTicks_)
-    return "the round makes no progress: " + std::to_string(idle_) + " ticks without a step, an end of turn or an ending; " +
+  if (idle >= idleTicks_)
+    return "the round makes no progress: " + std::to_string(idle) + " ticks without a step, an end of turn or an ending; " +
            roundSituation(stage);
   return std::nullopt;
 }

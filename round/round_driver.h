@@ -11,6 +11,7 @@
 
 namespace velk {
 
+class Clip;
 class GameRoot;
 class Stage;
 
@@ -35,7 +36,9 @@ std::optional<std::string> stallReport(Stage& stage);
 // Watches a round tick by tick: reports a stall once stallReport has held
 // for `quietTicks` ticks in a row with nothing in the round moving, or when
 // the round has made no progress (no step, no end of turn, no sequencer, bar
-// or ending move, no tap) for `idleTicks` ticks.
+// or ending move, no tap) for `idleTicks` ticks. While a clip of the round
+// plays on its timeline it only looks at the progress every few ticks, so
+// it costs a whole round little.
 class StallWatch {
  public:
   explicit StallWatch(int quietTicks = 40, int idleTicks = 20000) : quietTicks_(quietTicks), idleTicks_(idleTicks) {}
@@ -44,8 +47,13 @@ class StallWatch {
 
  private:
   int quietTicks_, idleTicks_;
-  int quiet_ = 0, idle_ = 0;
+  const Clip* rootClip_ = nullptr;  // the stage's root, and as the game's root
+  GameRoot* root_ = nullptr;
+  int quiet_ = 0;
+  bool motionKnown_ = false;
   uint64_t lastMotion_ = 0, lastProgress_ = 0;
+  bool started_ = false;
+  uint64_t lastProgressTick_ = 0;  // the tick the round last made progress or waited for the player
 };
 
 // The turn and sequencer state, the step waited for and the clips still

@@ -126,7 +126,31 @@ void MixingAudio::mix(int16_t* out, int frames) {
   add(music_, static_cast<float>(musicGain_));
   for (auto& v : effects_) add(v, static_cast<float>(effectsGain_));
 
-  for (size_t i = 0; i < n; ++i) out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768.0f, 32767.0f));
+  // The limiter, one gain for both channels so the stereo image holds.
+  static const float release = static_cast<float>(1.0 - std::exp(-1.0 / (kReleaseSeconds * kAudioRate)));
+  for (int f = 0; f < frames; ++f) {
+    float& l = acc[f * 2];
+    float& r = acc[f * 2 + 1];
+    float peak = std::max(std::abs(l), std::abs(r));
+    stats_.overFull += (std::abs(l) > 32767.0f) + (std::abs(r) > 32767.0f);
+    float g = limiterGain_ + (1.0f - limiterGain_) * release;
+    if (peak * g > kCeiling) g = kCeiling / peak;
+    limiterGain_ = g;
+    if (g < stats_.lowestGain) stats_.lowestGain = g;
+    l *= g;
+    r *= g;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    float s = std::clamp(acc[i], -32768.0f, 32767.0f);
+    stats_.clipped += s >= 32767.0f || s <= -32768.0f;
+    out[i] = static_cast<int16_t>(s);
+  }
+  stats_.samples += n;
+}
+
+MixingAudio::LimiterStats MixingAudio::limiterStats() const {
+  std::lock_guard lock(mu_);
+  return stats_;
 }
 
 }  // namespace velk

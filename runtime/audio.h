@@ -65,9 +65,22 @@ class RecordingAudio : public AudioBackend {
 
 // Mixes rendered sounds: a few effect voices over one music voice. Safe to
 // call from the game thread (play, stop) and an audio thread (mix) at once.
+// A limiter on the sum keeps every output sample below full scale: the gain
+// drops at once to what the loudest moment allows and recovers over
+// kReleaseSeconds, so stacked effects get quieter instead of clipping.
 class MixingAudio : public AudioBackend {
  public:
   static constexpr int kEffectVoices = 8;  // a further effect replaces the oldest
+  static constexpr float kCeiling = 0.9f * 32767.0f;  // the limiter's ceiling
+  static constexpr double kReleaseSeconds = 0.15;
+
+  // What the limiter has done since the start.
+  struct LimiterStats {
+    uint64_t samples = 0;      // output samples mixed
+    uint64_t overFull = 0;     // samples the sum put beyond full scale (they would have clipped)
+    uint64_t clipped = 0;      // output samples at full scale (0 with the limiter)
+    double lowestGain = 1.0;   // the deepest gain reduction
+  };
 
   explicit MixingAudio(std::shared_ptr<const RenderedSounds> sounds);
 
@@ -86,6 +99,7 @@ class MixingAudio : public AudioBackend {
 
   void setEffectsGain(double g) { effectsGain_ = g; }
   void setMusicGain(double g) { musicGain_ = g; }
+  LimiterStats limiterStats() const;
 
  private:
   struct Voice {
@@ -105,6 +119,8 @@ class MixingAudio : public AudioBackend {
   double effectsGain_ = 1.0, musicGain_ = 0.6;  // music sits under the effects
   std::vector<std::string> unknown_;
   std::vector<float> acc_;  // mixing scratch, kept between calls
+  float limiterGain_ = 1.0f;
+  LimiterStats stats_;
 };
 
 }  // namespace velk

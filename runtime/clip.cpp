@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "runtime/stage.h"
@@ -11,8 +12,10 @@ namespace velk {
 
 namespace {
 
+// Several games may run at once, each on its own thread (the simulator's
+// sweeps): uids stay unique over the process.
 uint64_t nextUid() {
-  static uint64_t seq = 0;
+  static std::atomic<uint64_t> seq{0};
   return ++seq;
 }
 
@@ -383,7 +386,8 @@ void Clip::clearEnterFrame() {
 }
 
 Clip& nullClip() {
-  static Clip inert(1);
+  // One per thread: what a caller does to it stays on its own game's thread.
+  thread_local Clip inert(1);
   return inert;
 }
 

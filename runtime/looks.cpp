@@ -120,7 +120,7 @@ Rect estimateText(std::string_view text, Point at, const TextStyle& s) {
 }
 
 void addShapes(Box& box, const std::vector<Shape>& shapes, int frame, const Affine& m,
-               const TextMeasure& measure) {
+               const TextMeasure& measure, bool english) {
   for (const auto& s : shapes) {
     switch (s.kind) {
       case Shape::Kind::Rect:
@@ -138,13 +138,14 @@ void addShapes(Box& box, const std::vector<Shape>& shapes, int frame, const Affi
       case Shape::Kind::Text:
       case Shape::Kind::Emoji: {
         Point at{s.box.x, s.box.y};
-        box.add(measure ? measure(s.text, at, s.textStyle) : estimateText(s.text, at, s.textStyle), m);
+        const std::string& t = s.shownText(english);
+        box.add(measure ? measure(t, at, s.textStyle) : estimateText(t, at, s.textStyle), m);
         break;
       }
       case Shape::Kind::Group: {
         Pose p = s.poseAt(frame);
         if (p.scale == 0) break;
-        addShapes(box, s.shapes, frame, m * Affine::of(p.x, p.y, p.scale, p.scale, p.rotation), measure);
+        addShapes(box, s.shapes, frame, m * Affine::of(p.x, p.y, p.scale, p.scale, p.rotation), measure, english);
         break;
       }
     }
@@ -153,9 +154,10 @@ void addShapes(Box& box, const std::vector<Shape>& shapes, int frame, const Affi
 
 }  // namespace
 
-std::optional<Rect> shapesBounds(const std::vector<Shape>& shapes, int frame, const TextMeasure& measure) {
+std::optional<Rect> shapesBounds(const std::vector<Shape>& shapes, int frame, const TextMeasure& measure,
+                                 bool english) {
   Box box;
-  addShapes(box, shapes, frame, Affine{}, measure);
+  addShapes(box, shapes, frame, Affine{}, measure, english);
   if (!box.any) return std::nullopt;
   return box.rect();
 }
@@ -177,7 +179,7 @@ const std::vector<Shape>* LookBook::shapesFor(const Clip& c) const {
 std::optional<Rect> LookBook::bounds(const Clip& c) const {
   const auto* shapes = shapesFor(c);
   if (!shapes) return std::nullopt;
-  return shapesBounds(*shapes, lookFrame(c), measure_);
+  return shapesBounds(*shapes, lookFrame(c), measure_, c.stage() && c.stage()->englishTexts());
 }
 
 // --- reading ------------------------------------------------------------------
@@ -363,9 +365,9 @@ class Reader {
         s.textStyle.anchorY = 0.5;
         if (!text(at, v, "emoji", s.text, true)) return false;
       } else {
-        if (!known(at, v, {"kind", "text", "x", "y", "size", "color", "bold", "align", "valign", "width"}))
+        if (!known(at, v, {"kind", "text", "en", "x", "y", "size", "color", "bold", "align", "valign", "width"}))
           return false;
-        if (!text(at, v, "text", s.text, true) || !colour(at, v, "color", s.textStyle.color) ||
+        if (!text(at, v, "text", s.text, true) || !text(at, v, "en", s.textEn) || !colour(at, v, "color", s.textStyle.color) ||
             !boolean(at, v, "bold", s.textStyle.bold) || !number(at, v, "width", s.textStyle.width))
           return false;
         std::string align = "left", valign = "top";

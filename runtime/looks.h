@@ -40,7 +40,8 @@ struct Shape {
   double radius = 0;     // roundrect
   ShapeStyle style;      // rect, roundrect, ellipse, path
   Path path;
-  std::string text;      // text, emoji
+  std::string text;      // text, emoji; a text's Japanese form
+  std::string textEn;    // text: its English form ("" for a text both languages share)
   TextStyle textStyle;   // text, emoji
   Pose pose;             // group
   std::vector<Tween> tweens;
@@ -49,6 +50,8 @@ struct Shape {
   // The group's pose at a frame: its own values, moved by the first segment
   // that covers the frame.
   Pose poseAt(int frame) const;
+  // What a text or emoji shows in one of the two languages.
+  const std::string& shownText(bool english) const { return english && !textEn.empty() ? textEn : text; }
 };
 
 struct LookVariant {
@@ -71,7 +74,7 @@ using TextMeasure = std::function<Rect(std::string_view text, Point at, const Te
 // The union of the shapes' boxes at a frame, in their own coordinates; nullopt
 // for no shapes. Texts are measured with `measure`, or estimated without one.
 std::optional<Rect> shapesBounds(const std::vector<Shape>& shapes, int frame,
-                                 const TextMeasure& measure = {});
+                                 const TextMeasure& measure = {}, bool english = false);
 
 // The frame a look is drawn at: a clip that has not entered a frame yet
 // shows frame 1.

@@ -90,22 +90,23 @@ bool Renderer::Keep::movingAt(int frame) const {
   return false;
 }
 
-const Renderer::Keep& Renderer::keepOf(const std::vector<Shape>& shapes, Painter& p) {
-  auto it = keep_.find(&shapes);
-  if (it != keep_.end()) return it->second;
+const Renderer::Keep& Renderer::keepOf(const std::vector<Shape>& shapes, Painter& p, bool english) {
+  auto& keep = keep_[english ? 1 : 0];
+  auto it = keep.find(&shapes);
+  if (it != keep.end()) return it->second;
   Keep k;
   if (slowToDraw(shapes)) {
     auto measure = [&p](std::string_view text, Point at, const TextStyle& s) { return p.measureText(text, at, s); };
-    if (auto b = shapesBounds(shapes, kRestFrame, measure)) {
+    if (auto b = shapesBounds(shapes, kRestFrame, measure, english)) {
       k.keep = true;
       k.bounds = *b;
       tweenSegments(shapes, k.moving);
     }
   }
-  return keep_.emplace(&shapes, std::move(k)).first->second;
+  return keep.emplace(&shapes, std::move(k)).first->second;
 }
 
-void drawShapes(Painter& p, const std::vector<Shape>& shapes, int frame) {
+void drawShapes(Painter& p, const std::vector<Shape>& shapes, int frame, bool english) {
   for (const auto& s : shapes) {
     switch (s.kind) {
       case Shape::Kind::Rect: p.rect(s.box, s.style); break;
@@ -113,19 +114,19 @@ void drawShapes(Painter& p, const std::vector<Shape>& shapes, int frame) {
       case Shape::Kind::Ellipse: p.ellipse(s.box, s.style); break;
       case Shape::Kind::Path: p.path(s.path, s.style); break;
       case Shape::Kind::Text:
-      case Shape::Kind::Emoji: p.text(s.text, {s.box.x, s.box.y}, s.textStyle); break;
+      case Shape::Kind::Emoji: p.text(s.shownText(english), {s.box.x, s.box.y}, s.textStyle); break;
       case Shape::Kind::Group: {
         Pose q = s.poseAt(frame);
         if (!(q.alpha > 0) || q.scale == 0) break;
         bool moved = q.x != 0 || q.y != 0 || q.scale != 1 || q.rotation != 0;
         if (!moved && q.alpha >= 1) {
-          drawShapes(p, s.shapes, frame);
+          drawShapes(p, s.shapes, frame, english);
           break;
         }
         p.save();
         if (moved) p.transform(Affine::of(q.x, q.y, q.scale, q.scale, q.rotation));
         if (q.alpha < 1) p.multiplyAlpha(q.alpha);
-        drawShapes(p, s.shapes, frame);
+        drawShapes(p, s.shapes, frame, english);
         p.restore();
         break;
       }
@@ -133,7 +134,10 @@ void drawShapes(Painter& p, const std::vector<Shape>& shapes, int frame) {
   }
 }
 
-void Renderer::render(const Clip& root, Painter& p) { draw(root, p); }
+void Renderer::render(const Clip& root, Painter& p) {
+  english_ = root.stage() && root.stage()->englishTexts();
+  draw(root, p);
+}
 
 void Renderer::draw(const Clip& c, Painter& p) {
   if (!shown(c)) return;
@@ -151,12 +155,14 @@ void Renderer::draw(const Clip& c, Painter& p) {
     p.grey(std::min(c.grey, 1.0));
   }
   if (const auto* shapes = looks_.shapesFor(c)) {
-    const Keep& k = keepOf(*shapes, p);
+    const Keep& k = keepOf(*shapes, p, english_);
     int frame = lookFrame(c);
+    bool en = english_;
+    // The kept images of the two languages are told apart by their owner.
     if (k.keep && !k.movingAt(frame))
-      p.drawKept(serial_, shapes, k.bounds, [&p, shapes] { drawShapes(p, *shapes, kRestFrame); });
+      p.drawKept(serial_ * 2 + (en ? 1 : 0), shapes, k.bounds, [&p, shapes, en] { drawShapes(p, *shapes, kRestFrame, en); });
     else
-      drawShapes(p, *shapes, frame);
+      drawShapes(p, *shapes, frame, en);
   }
   if (const auto* t = dynamic_cast<const TextField*>(&c); t && !t->text.empty())
     p.text(t->text, {0, 0}, fieldStyle(*t));
@@ -168,7 +174,7 @@ std::optional<Rect> Renderer::subtreeBounds(const Clip& c, Painter& p) const {
   std::optional<Rect> box;
   if (const auto* shapes = looks_.shapesFor(c)) {
     auto measure = [&p](std::string_view text, Point at, const TextStyle& s) { return p.measureText(text, at, s); };
-    if (auto b = shapesBounds(*shapes, lookFrame(c), measure)) unite(box, *b);
+    if (auto b = shapesBounds(*shapes, lookFrame(c), measure, c.stage() && c.stage()->englishTexts())) unite(box, *b);
   }
   if (const auto* t = dynamic_cast<const TextField*>(&c); t && !t->text.empty())
     unite(box, p.measureText(t->text, {0, 0}, fieldStyle(*t)));

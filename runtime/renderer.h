@@ -42,14 +42,18 @@ class Renderer {
     std::vector<std::pair<int, int>> moving;
     bool movingAt(int frame) const;
   };
-  const Keep& keepOf(const std::vector<Shape>& shapes, Painter& p);
+  const Keep& keepOf(const std::vector<Shape>& shapes, Painter& p, bool english);
   void draw(const Clip& c, Painter& p);
   const LookBook& looks_;
   uint64_t serial_;  // tells this renderer's kept images from another's
-  std::unordered_map<const std::vector<Shape>*, Keep> keep_;
+  // Kept shapes by language: a text's two forms differ in size.
+  std::unordered_map<const std::vector<Shape>*, Keep> keep_[2];
+  bool english_ = false;  // the tree being drawn shows English texts
 };
 
 // Draws shapes as a look shows them at a frame.
-void drawShapes(Painter& p, const std::vector<Shape>& shapes, int frame);
+// Draws shapes as a look shows them at a frame, their texts in English or
+// Japanese.
+void drawShapes(Painter& p, const std::vector<Shape>& shapes, int frame, bool english = false);
 
 }  // namespace velk

@@ -67,7 +67,14 @@ void Stage::tick() {
 
 void Stage::collectPlaying(Clip& c, std::vector<Clip*>& out) {
   if (c.playing_ && c.totalFrames_ > 1) out.push_back(&c);
-  for (auto& k : c.children_) collectPlaying(*k, out);
+  // Runs every tick over the whole tree: leaves are taken here, without a call.
+  for (auto& k : c.children_) {
+    Clip& child = *k;
+    if (!child.children_.empty())
+      collectPlaying(child, out);
+    else if (child.playing_ && child.totalFrames_ > 1)
+      out.push_back(&child);
+  }
 }
 
 void Stage::advance() {

@@ -77,6 +77,12 @@ class Stage {
   double frameRate() const { return frameRate_; }
   void setFrameRate(double fps);
 
+  // The language the looks' texts are shown in: "ja" shows their Japanese
+  // form, anything else their English one (looks.h).
+  const std::string& textLanguage() const { return textLanguage_; }
+  void setTextLanguage(std::string lang) { textLanguage_ = std::move(lang); }
+  bool englishTexts() const { return textLanguage_ != "ja"; }
+
   // --- input --------------------------------------------------------------
   // A tap at a stage point: the topmost visible, enabled clip under it runs
   // its handler or its nearest ancestor's. Returns whether a handler ran.
@@ -188,6 +194,7 @@ class Stage {
   Diagnostics diag_;
   TurnLedger turns_;
   double frameRate_;
+  std::string textLanguage_ = "ja";
   uint64_t tickCount_ = 0;
   std::deque<QueuedCue> queue_;
   bool draining_ = false;

@@ -131,6 +131,23 @@ HttpServer::HttpServer(Database& db, ServerOptions options)
               std::to_string(a.code()) + " " + std::to_string(us.count()) + "us");
     });
   }
+  if (options_.web_dir) {
+    // httplib compresses these answers itself (with what the request takes).
+    auto httplibCompresses = [](std::string_view type) {
+      return (type.starts_with("text/") && type != "text/event-stream") || type == "image/svg+xml" ||
+             type == "application/javascript" || type == "application/json" || type == "application/xml" ||
+             type == "application/xhtml+xml";
+    };
+    web_ = std::make_unique<WebFiles>(*options_.web_dir, httplibCompresses);
+    s.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      WebAnswer a = web_->get(req.path, req.get_header_value("Accept-Encoding"),
+                                      req.get_header_value("If-None-Match"));
+      res.status = a.status;
+      for (const auto& [k, v] : a.headers) res.set_header(k.c_str(), v);
+      if (a.status != 304) res.set_content(std::move(a.body), a.contentType.c_str());
+      logLine(utcStamp(service_.now()) + " " + req.remote_addr + " GET " + std::to_string(a.status));
+    });
+  }
   // Anything else (another path or method, a body over the limit, a request
   // httplib cannot read) still gets an answer the game can read.
   s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {

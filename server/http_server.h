@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "server/database.h"
 #include "server/service.h"
+#include "server/web_files.h"
 
 namespace httplib {
 class Server;
@@ -25,6 +28,9 @@ struct ServerOptions {
   size_t max_body = 64 * 1024;
   // Runs at the start of every worker thread (the benchmark pins them).
   std::function<void()> on_worker_start;
+  // The folder of the browser version's files, answered to GET and HEAD
+  // (none: no files).
+  std::optional<std::filesystem::path> web_dir;
 };
 
 class HttpServer {
@@ -48,6 +54,7 @@ class HttpServer {
   Service service_;
   ServerOptions options_;
   std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<WebFiles> web_;
   static constexpr int kListenBacklog = 1024;
   int listen_socket_ = -1;
   std::atomic<bool> stop_requested_{false};

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <filesystem>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -63,6 +64,15 @@ int main(int argc, char** argv) {
 
   ServerOptions options;
   options.service.maintenance_message = cl->maintenance_message;
+  if (cl->web_dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(*cl->web_dir) / "index.html", ec)) {
+      std::fprintf(stderr, "velk-server: %s has no index.html (build the browser version first)\n",
+                   cl->web_dir->c_str());
+      return 1;
+    }
+    options.web_dir = *cl->web_dir;
+  }
   options.log = write_log;
   HttpServer server(*db, options);
   int port = server.bind(cl->host, cl->port);
@@ -73,7 +83,7 @@ int main(int argc, char** argv) {
   std::printf("listening on %s:%d\n", cl->host.c_str(), port);
   std::fflush(stdout);
   write_log("velk-server listening on " + cl->host + ":" + std::to_string(port) +
-            (cl->maintenance_message ? " (maintenance)" : ""));
+            (cl->maintenance_message ? " (maintenance)" : "") + (cl->web_dir ? " with the web files of " + *cl->web_dir : ""));
 
   std::atomic<bool> finished{false};
   std::thread waiter([&] {

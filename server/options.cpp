@@ -6,7 +6,7 @@ namespace velk::server {
 
 const char* const kUsage =
     "usage: velk-server [--listen HOST:PORT] [--db FILE|postgresql://...]\n"
-    "                   [--maintenance-message TEXT] [--log-file FILE]\n"
+    "                   [--maintenance-message TEXT] [--log-file FILE] [--web DIR]\n"
     "\n"
     "  --listen HOST:PORT          address to serve on (default 127.0.0.1:8080);\n"
     "                              port 0 picks a free port and prints it\n"
@@ -15,6 +15,8 @@ const char* const kUsage =
     "                              several server instances on one database\n"
     "  --maintenance-message TEXT  answer every request with maintenance (999) and TEXT\n"
     "  --log-file FILE             append the request log to FILE (default stderr)\n"
+    "  --web DIR                   also serve the browser version's files from DIR\n"
+    "                              (the web build's site folder) on the same address\n"
     "  --help                      show this text\n";
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string* error) {
@@ -57,6 +59,13 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     } else if (a == "--maintenance-message") {
       if (!value(&v)) return std::nullopt;
       cl.maintenance_message = v;
+    } else if (a == "--web") {
+      if (!value(&v)) return std::nullopt;
+      if (v.empty()) {
+        *error = "--web needs a folder";
+        return std::nullopt;
+      }
+      cl.web_dir = v;
     } else if (a == "--log-file") {
       if (!value(&v)) return std::nullopt;
       cl.log_file = v;

@@ -13,6 +13,7 @@ struct CommandLine {
   std::string db = "velk-server.db";
   std::optional<std::string> maintenance_message;
   std::optional<std::string> log_file;
+  std::optional<std::string> web_dir;
   bool help = false;
 };
 

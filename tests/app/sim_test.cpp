@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/sim_options.h"
+#include "app/sim_run.h"
 
 namespace velk::sim {
 namespace {
@@ -64,6 +67,11 @@ TEST(SimArgs, AreParsedOrRefusedWithAReason) {
       {{"normal", "--bogus"}, false, "--bogus"},
       {{"normal", "extra", "--order", "p3p1p2p8p4p5p6p7"}, false, "extra"},
       {{"normal", "--orders-file", "/nonexistent/orders.txt"}, false, "cannot read"},
+      {{"normal", "--order", "p3p1p2p8p4p5p6p7", "--jobs", "3"}, true, ""},
+      {{"normal", "--jobs", "0"}, false, "--jobs"},
+      {{"normal", "--jobs", "two"}, false, "--jobs"},
+      {{"normal", "--jobs"}, false, "--jobs"},
+      {{"secret", "--no-play"}, true, ""},
   };
   for (auto& c : cases) {
     std::string joined;
@@ -80,6 +88,35 @@ TEST(SimArgs, AreParsedOrRefusedWithAReason) {
   ASSERT_EQ(o.pngAt.size(), 1u);
   EXPECT_EQ(o.pngAt[0].first, 30u);
   EXPECT_EQ(o.pngAt[0].second, "a.png");
+}
+
+TEST(SimJobs, OrdersThatShareSomethingAreNotPlayedAtOnce) {
+  struct Case {
+    std::vector<std::string> args;
+    unsigned jobs;
+  };
+  const Case cases[] = {
+      {{"normal", "--order", "p3p1p2p8p4p5p6p7", "--order", "p1p2p3p4p5p6p7p8", "--jobs", "8"}, 2},  // no more than orders
+      {{"normal", "--order", "p3p1p2p8p4p5p6p7", "--order", "p1p2p3p4p5p6p7p8", "--jobs", "1"}, 1},
+      {{"secret", "--no-play", "--jobs", "4"}, 1},
+      // One save folder, one game server, one picture file: one after another.
+      {{"normal", "--order", "p3p1p2p8p4p5p6p7", "--order", "p1p2p3p4p5p6p7p8", "--jobs", "2", "--data-dir", "/tmp/x"}, 1},
+      {{"normal", "--order", "p3p1p2p8p4p5p6p7", "--order", "p1p2p3p4p5p6p7p8", "--jobs", "2", "--server",
+        "http://127.0.0.1:9"},
+       1},
+      {{"normal", "--order", "p3p1p2p8p4p5p6p7", "--order", "p1p2p3p4p5p6p7p8", "--jobs", "2", "--png-at", "9:a.png"}, 1},
+  };
+  for (auto& c : cases) {
+    std::string joined;
+    for (auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    Options o;
+    ASSERT_FALSE(parse(c.args, o));
+    EXPECT_EQ(jobsFor(o), c.jobs);
+  }
+  Options all;
+  ASSERT_FALSE(parse({"normal", "--order", "p3p1p2p8p4p5p6p7", "--order", "p1p2p3p4p5p6p7p8"}, all));
+  EXPECT_GE(jobsFor(all), 1u);
 }
 
 struct OrdersFile : ::testing::Test {
@@ -131,6 +168,73 @@ struct Program : OrdersFile {
     return r;
   }
 };
+
+// The JSON lines of a run, in output order.
+std::vector<std::string> linesOf(const std::string& out) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1) lines.push_back(out.substr(at, nl - at));
+  return lines;
+}
+
+// Many orders in one process: every order is played on a fresh game, so an
+// order's line is the same whether it is played alone, first or last, and on
+// however many threads. Orders of different endings and side paths, so that
+// anything one round leaves behind shows in the next.
+TEST_F(Program, AnOrderGivesTheSameLineAloneFirstAndLastAndOnAnyNumberOfThreads) {
+  struct Case {
+    const char* stage;
+    std::vector<std::string> orders;
+  };
+  const Case cases[] = {
+      {"normal", {"p3p1p2p8p4p5p6p7", "p1p2p3p4p5p6p7p8", "p8p7p6p5p4p3p2p1", "p5p4p6p3p7p2p8p1", "p2p8p1p3p4p5p6p7"}},
+      {"secret", {"p1p2p3p4p5", "p5p4p3p1p2", "p3p1p2p5p4", "p4p1p2p3p5", "p2p3p4p5p1"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    const std::string& first = c.orders.front();
+    auto alone = run(std::string(c.stage) + " --json --jobs 1 --order " + first);
+    ASSERT_EQ(alone.status, 0);
+    auto aloneLines = linesOf(alone.out);
+    ASSERT_EQ(aloneLines.size(), 1u);
+    // first, the others, first again
+    std::string text;
+    for (auto& o : c.orders) text += o + "\n";
+    text += first + "\n";
+    std::string file = write(text);
+    auto serial = run(std::string(c.stage) + " --json --jobs 1 --orders-file " + file);
+    ASSERT_EQ(serial.status, 0);
+    auto lines = linesOf(serial.out);
+    ASSERT_EQ(lines.size(), c.orders.size() + 1);
+    EXPECT_EQ(lines.front(), aloneLines[0]);
+    EXPECT_EQ(lines.back(), aloneLines[0]);
+    for (size_t i = 0; i < c.orders.size(); ++i)
+      EXPECT_EQ(nlohmann::json::parse(lines[i])["order"], c.orders[i]) << "lines in input order";
+    // The same lines, in the same order, from threads playing side by side.
+    auto threaded = run(std::string(c.stage) + " --json --jobs 3 --orders-file " + file);
+    ASSERT_EQ(threaded.status, 0);
+    EXPECT_EQ(linesOf(threaded.out), lines);
+  }
+}
+
+// The flags are those of the world the hero meets: the moon that rises after
+// the last turn is up when the finale starts.
+TEST_F(Program, ReportsTheWorldFlagsAsTheFinaleStarts) {
+  auto r = run("secret --json --order p1p2p3p4p5");
+  ASSERT_EQ(r.status, 0);
+  auto j = nlohmann::json::parse(linesOf(r.out).at(0));
+  EXPECT_EQ(j["flags"]["moon_ready"], true) << j.dump();
+}
+
+TEST_F(Program, NoPlayNeedsNoOrder) {
+  auto r = run("normal --no-play");
+  ASSERT_EQ(r.status, 0);
+  auto lines = linesOf(r.out);
+  ASSERT_EQ(lines.size(), 1u);
+  auto j = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(j["result"], "not played");
+  EXPECT_FALSE(j.contains("order"));
+}
 
 TEST_F(Program, ExitStatusesAndHelp) {
   auto help = run("--help");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_fixture.h"
+#include "core/sound.h"
 
 namespace velk::testing {
 namespace {
@@ -187,6 +188,57 @@ TEST_F(BackKey, DuringStartUpNothing) {
   EXPECT_EQ(root().game_joutai, "kinshi");
   EXPECT_EQ(quits, 0);
 }
+
+// The sound panel open over any screen that the back key would act on: the
+// key closes the panel, as its own button does, and does nothing else.
+struct SoundPanelCase {
+  const char* name;
+  bool inRound;
+};
+
+struct BackKeyOverSoundPanel : BackKey, ::testing::WithParamInterface<SoundPanelCase> {};
+
+TEST_P(BackKeyOverSoundPanel, ClosesThePanelInsteadOfOpeningADialog) {
+  launch();
+  if (GetParam().inRound) startNormal();
+  const std::string screen = root().game_joutai;
+  ASSERT_TRUE(tap("footer.f_sound.sound_btn"));
+  ASSERT_EQ(clip("footer.f_sound")->currentLabel(), "on");
+  audio.clear();
+
+  stage->backKey();
+  EXPECT_EQ(clip("footer.f_sound")->currentLabel(), "stay");
+  EXPECT_EQ(clip("footer.f_sound.bgm_se"), nullptr) << "the panel is gone";
+  EXPECT_FALSE(dialogOpen("exit_dialog"));
+  EXPECT_FALSE(dialogOpen("title_dialog"));
+  EXPECT_EQ(root().game_joutai, screen);
+  EXPECT_EQ(effects("f_push"), 1u);
+  EXPECT_EQ(effects("egg_go"), 0u);
+  EXPECT_EQ(quits, 0);
+
+  // With the panel closed the key does what the screen says again, and the
+  // sound button opens the panel again.
+  stage->backKey();
+  EXPECT_TRUE(dialogOpen(GetParam().inRound ? "title_dialog" : "exit_dialog"));
+  EXPECT_TRUE(stage->tappable(*clip("footer.f_sound.sound_btn")));
+  expectClean();
+}
+
+TEST_F(BackKey, ClosesTheSoundPanelWhileItIsStillOpening) {
+  launch();
+  ASSERT_TRUE(tap("footer.f_sound.sound_btn"));
+  ASSERT_LT(clip("footer.f_sound")->currentFrame(), SoundButton::kOpenFrame);
+  stage->backKey();
+  EXPECT_EQ(clip("footer.f_sound")->currentLabel(), "stay");
+  stage->ticks(10);
+  EXPECT_EQ(clip("footer.f_sound")->currentLabel(), "stay") << "it does not open on by itself";
+  EXPECT_FALSE(dialogOpen("exit_dialog"));
+  expectClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BackKeyOverSoundPanel,
+                         ::testing::Values(SoundPanelCase{"title", false}, SoundPanelCase{"normal_round", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velk::testing

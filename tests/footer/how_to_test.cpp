@@ -20,6 +20,11 @@ class HowTo : public FooterFixture {
     auto* t = root().findAs<TextField>(std::string("footer.how_to.ppp.") + field);
     return t ? t->text : "(absent)";
   }
+  bool anySlotTappableNow() {
+    for (int k = 1; k <= 8; ++k)
+      if (tappable("panel.p" + std::to_string(k) + ".p_btn")) return true;
+    return false;
+  }
 };
 
 TEST_F(HowTo, TheFirstRoundOpensItAndItsPagesTurnWithinTheSet) {
@@ -40,14 +45,56 @@ TEST_F(HowTo, TheFirstRoundOpensItAndItsPagesTurnWithinTheSet) {
   EXPECT_EQ(text("body_txt"), ja[0].body);
   EXPECT_EQ(text("page_txt"), "1 / " + std::to_string(n));
 
+  EXPECT_EQ(text("goal_txt"), panel->text().goalJa) << "the goal stands above every page";
+  EXPECT_EQ(clip("footer.how_to.next_btn")->lookKey(), "how_to.next_btn");
+
   EXPECT_TRUE(tap("footer.how_to.prev_btn"));
   EXPECT_EQ(pages().page(), 0) << "no page before the first";
-  for (int i = 1; i < n + 2; ++i) ASSERT_TRUE(tap("footer.how_to.next_btn"));
-  EXPECT_EQ(pages().page(), n - 1) << "no page after the last";
+  for (int i = 1; i < n; ++i) {
+    ASSERT_TRUE(tap("footer.how_to.next_btn"));
+    EXPECT_EQ(pages().page(), i);
+    EXPECT_EQ(text("goal_txt"), panel->text().goalJa) << i;
+    EXPECT_EQ(clip("footer.how_to.ppp.picture")->lookKey(), ja[static_cast<size_t>(i)].picture) << i;
+  }
   EXPECT_EQ(text("title_txt"), ja[static_cast<size_t>(n - 1)].title);
   EXPECT_EQ(text("page_txt"), std::to_string(n) + " / " + std::to_string(n));
+  EXPECT_EQ(clip("footer.how_to.next_btn")->lookKey(), "how_to.start_btn") << "the last page ends on はじめる";
   ASSERT_TRUE(tap("footer.how_to.prev_btn"));
   EXPECT_EQ(text("title_txt"), ja[static_cast<size_t>(n - 2)].title);
+  EXPECT_EQ(clip("footer.how_to.next_btn")->lookKey(), "how_to.next_btn");
+  expectClean();
+}
+
+// First launch: the pages are open when the stage arrives, before its first
+// panel intro has ended; "はじめる" on the last page closes them and the
+// panels take taps. Later visits open nothing by themselves.
+TEST_F(HowTo, OnFirstLaunchItOpensBeforeTheRoundAndEndsOnStart) {
+  start();
+  startNormal();
+  ASSERT_EQ(label("footer.how_to"), "on");
+  EXPECT_NE(label("footer.retry"), "on") << "the intro has not ended yet";
+  EXPECT_FALSE(anySlotTappableNow());
+  EXPECT_TRUE(store().getBool("how_to_shoki"));
+  ASSERT_TRUE(runUntil([&] { return label("footer.retry") == "on"; }));
+  ASSERT_EQ(label("footer.how_to"), "on") << "still open when the panels are ready";
+
+  const int n = pages().pageCount();
+  for (int i = 1; i < n; ++i) ASSERT_TRUE(tap("footer.how_to.next_btn"));
+  audio.clear();
+  ASSERT_TRUE(tap("footer.how_to.next_btn"));  // はじめる
+  EXPECT_EQ(label("footer.how_to"), "off");
+  EXPECT_EQ(effectCount("f_push"), 1);
+  EXPECT_FALSE(tap("footer.how_to.next_btn")) << "released on closing";
+  ASSERT_TRUE(runUntil([&] { return label("footer.how_to") == "stay"; }));
+  EXPECT_TRUE(tappable("panel.p1.p_btn"));
+
+  relaunch();
+  root().setLinks(&links);
+  root().setGameServices(&services);
+  startNormal();
+  ASSERT_TRUE(runUntil([&] { return label("footer.retry") == "on"; }));
+  EXPECT_NE(label("footer.how_to"), "on");
+  EXPECT_EQ(root().how_to_on, 0);
   expectClean();
 }
 
@@ -97,10 +144,14 @@ TEST(HowToText, TheGamesPagesAreThreeToFiveInBothLanguages) {
   EXPECT_GE(t.ja.size(), HowToText::kMinPages);
   EXPECT_LE(t.ja.size(), HowToText::kMaxPages);
   EXPECT_EQ(t.ja.size(), t.en.size());
-  // The pages speak of the round, the order, the levels and the footer.
+  EXPECT_FALSE(t.goalJa.empty());
+  EXPECT_FALSE(t.goalEn.empty());
+  // Pictures on the same pages in both languages.
+  for (size_t i = 0; i < t.ja.size() && i < t.en.size(); ++i) EXPECT_EQ(t.ja[i].picture, t.en[i].picture) << i;
+  // The pages speak of the round, the order, the elements, the levels and the footer.
   std::string all;
   for (auto& p : t.ja) all += p.title + p.body;
-  for (const char* word : {"ラウンド", "順番", "MAX", "スキップ", "リトライ"})
+  for (const char* word : {"ラウンド", "順番", "要素", "MAX", "スキップ", "リトライ"})
     EXPECT_NE(all.find(word), std::string::npos) << word;
 }
 
@@ -139,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"EmptyBody", "{\"ja\": [" THREE "], \"en\": [" PAGE("1") "," PAGE("2") ", {\"title\": \"3\", \"body\": \"\"}]}",
                 "\"en\" page 3 needs a non-empty text \"body\""},
         BadText{"UnknownField", "{\"ja\": [" THREE "], \"en\": [" THREE "], \"fr\": []}", "unknown field \"fr\""},
+        BadText{"GoalInOneLanguage", "{\"goal\": {\"ja\": \"g\"}, \"ja\": [" THREE "], \"en\": [" THREE "]}",
+                "\"goal\" must give"},
+        BadText{"PictureNotALook", "{\"ja\": [{\"title\": \"1\", \"body\": \"b\", \"picture\": 3}," PAGE("2") "," PAGE("3") "], \"en\": [" THREE "]}",
+                "\"picture\" must name a look"},
         BadText{"UnknownPageField", "{\"ja\": [{\"title\": \"1\", \"body\": \"b\", \"img\": 1}," PAGE("2") "," PAGE("3") "], \"en\": [" THREE "]}",
                 "unknown field \"img\""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -66,6 +66,66 @@ TEST_P(SkipInStage, ATurnsEndLeavesSkipOffAtTheStagesRate) {
   expectClean();
 }
 
+// "いつも早送り" in the sound panel: off by default; on, every offer of skip
+// is pressed for the player (silently), turn after turn; off again, skip
+// waits for a tap as before.
+TEST_P(SkipInStage, AlwaysFastPressesEveryOfferedSkip) {
+  enter();
+  const unsigned rate = GetParam().rate;
+  EXPECT_FALSE(root().itsumo_hayaokuri);
+  EXPECT_FALSE(store().getBool("itsumo_hayaokuri", true)) << "stored off by default";
+  send("footer.f_skip", "on");
+  EXPECT_EQ(label("footer.f_skip"), "on") << "off by default: skip waits for a tap";
+
+  ASSERT_TRUE(tap("footer.f_sound.sound_btn"));
+  ASSERT_TRUE(runUntil([&] { return tappable("footer.f_sound.bgm_se.hayaokuri_toggle.hayaokuri_on_btn"); }));
+  audio.clear();
+  ASSERT_TRUE(tap("footer.f_sound.bgm_se.hayaokuri_toggle.hayaokuri_on_btn"));
+  EXPECT_TRUE(root().itsumo_hayaokuri);
+  EXPECT_TRUE(store().getBool("itsumo_hayaokuri", false));
+  EXPECT_EQ(label("footer.f_sound.bgm_se.hayaokuri_toggle"), "ON");
+  EXPECT_EQ(label("footer.f_skip"), "on_push") << "the skip on offer is pressed at once";
+  EXPECT_EQ(stage->frameRate(), CoreState::fps_fff);
+  EXPECT_EQ(effectCount("f_push"), 1) << "only the switch's own press sounds";
+
+  for (int turn = 0; turn < 3; ++turn) {
+    root().skip_off_F();  // the end of a turn
+    stage->drain();
+    EXPECT_EQ(stage->frameRate(), rate) << turn;
+    send("footer.f_skip", "on");  // the next panel tap, or the finale
+    EXPECT_EQ(label("footer.f_skip"), "on_push") << turn;
+    EXPECT_EQ(stage->frameRate(), CoreState::fps_fff) << turn;
+    EXPECT_EQ(root().fps_i, rate) << turn;
+  }
+  EXPECT_EQ(effectCount("f_push"), 1);
+  // The player may still slow a turn down by hand.
+  ASSERT_TRUE(tap("footer.f_skip.skip_push_btn"));
+  EXPECT_EQ(stage->frameRate(), rate);
+
+  ASSERT_TRUE(tap("footer.f_sound.bgm_se.hayaokuri_toggle.hayaokuri_off_btn"));
+  EXPECT_FALSE(root().itsumo_hayaokuri);
+  EXPECT_FALSE(store().getBool("itsumo_hayaokuri", true));
+  root().skip_off_F();
+  stage->drain();
+  send("footer.f_skip", "on");
+  EXPECT_EQ(label("footer.f_skip"), "on");
+  EXPECT_EQ(stage->frameRate(), rate);
+  expectClean();
+}
+
+class AlwaysFast : public FooterFixture {};
+
+TEST_F(AlwaysFast, IsKeptOverARestart) {
+  start();
+  root().save_F(root().S_iroiro, "itsumo_hayaokuri", true);
+  relaunch();
+  EXPECT_TRUE(root().itsumo_hayaokuri);
+  ASSERT_TRUE(tap("footer.f_sound.sound_btn"));
+  ASSERT_TRUE(runUntil([&] { return label("footer.f_sound") == "on" && !clip("footer.f_sound")->playing(); }));
+  EXPECT_EQ(label("footer.f_sound.bgm_se.hayaokuri_toggle"), "ON");
+  expectClean();
+}
+
 INSTANTIATE_TEST_SUITE_P(Stages, SkipInStage,
                          ::testing::Values(StageCase{"normal", false, CoreState::fps_normal},
                                            StageCase{"secret", true, CoreState::fps_secret}),

@@ -56,8 +56,8 @@ TEST_F(UsedLooks, EveryLookNamedOnStageIsDefined) {
     send("footer.sonota", "stay");
   }
 
-  // The secret stage: the devil killed, then the true ending into the
-  // coexistence stage.
+  // The secret stage: the devil killed, the bear round, then the true
+  // ending into the coexistence stage.
   ASSERT_TRUE(tap("footer.f_mode_change.secret_btn"));
   ASSERT_TRUE(runCurtain());
   ASSERT_EQ(root().mode_i, "himitsu");
@@ -65,6 +65,9 @@ TEST_F(UsedLooks, EveryLookNamedOnStageIsDefined) {
   EXPECT_EQ(endingOf(root()), "on");
   retry();
   playRound({5, 4, 3, 1, 2});
+  EXPECT_EQ(endingOf(root()), "bear_over");
+  retry();
+  playRound({4, 5, 1, 2, 3});
   EXPECT_EQ(endingOf(root()), "true_end");
   ASSERT_TRUE(runRecording([&] { return root().mode_i == "kyouzon"; }, 20000));
   runRecording([&] { return false; }, 200);

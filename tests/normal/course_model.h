@@ -52,8 +52,9 @@ struct Course {
           if (mizo >= 3) forest = 9;
           else { woodsfoll = 1; forest = 1; }
         } else if (forest == 1 && bomb_ready_ok == 1 && sea == 1) {
-          m[1] += 1;
-          if (++bomb == 3) forest = 9;
+          ++bomb;
+          if (bomb >= 2) m[1] += 1;  // the bloom and the fruit; the bud adds nothing
+          if (bomb == 3) forest = 9;
         }
         break;
       case 3:
@@ -98,7 +99,10 @@ struct Course {
     if (boss == 0 && sea == 1) boss = 1;
     if (boss == 0) {
       int stomp = mizo + 1;
-      if (stomp == 3 && woodsfoll == 1) bomb_ready_ok = 1;
+      if (stomp == 3 && woodsfoll == 1) {
+        bomb_ready_ok = 1;
+        m[1] += 1;  // the seedling
+      }
       if (stomp == 4) {
         bomb_ready_ok = 0;
         if (tower >= 1) { m[8] = 0; tower = -1; }

@@ -46,8 +46,9 @@ TEST_F(Elements, ForestCourses) {
   } cases[] = {
       // Second step after the third stomp: the trees fall into the ditch.
       {{2, 3, 1, 4, 5, 6, 7, 8}, "2", 50, 0, 0, 1},
-      // Trees fallen, the fourth stomp closes the window: no bomb tree.
-      {{1, 2, 3, 4, 5, 6, 8, 7}, "2", 23, 0, 1, 1},
+      // Trees fallen, the third stomp shows the seedling, the fourth closes
+      // the window: no bomb tree, but the seedling counts.
+      {{1, 2, 3, 4, 5, 6, 8, 7}, "3", 23, 0, 1, 1},
       // Forest placed last: it only comes in.
       {{2, 3, 4, 5, 6, 7, 8, 1}, "1", 1, 0, 0, 0},
   };

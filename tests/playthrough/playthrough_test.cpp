@@ -58,5 +58,45 @@ TEST_F(Playthrough, FromTheTitleThroughAFirstClearIntoTheSecretStageAndBack) {
   expectClean();
 }
 
+// The seconds a player waits through a whole normal round, from its first
+// tap to its ending board, with and without "いつも早送り".
+struct RoundLength : Playthrough {
+  double secondsOfARound(bool alwaysFast, std::string& ending) {
+    launch();
+    root().itsumo_hayaokuri = alwaysFast;
+    startNormal();
+    double seconds = 0;
+    const std::vector<int> order{3, 1, 6, 7, 8, 2, 4, 5};
+    auto wait = [&](const std::function<bool()>& done, int max) {
+      for (int i = 0; i < max && !done(); ++i) {
+        seconds += 1.0 / stage->frameRate();
+        stage->tick();
+      }
+      return done();
+    };
+    for (int k : order) {
+      if (!wait([&] { return slotTappable(*stage, k); }, 5000)) return -1;
+      if (!tapSlot(*stage, k)) return -1;
+    }
+    if (!wait([&] { return roundEnded(root()); }, 20000)) return -1;
+    ending = endingOf(root());
+    return seconds;
+  }
+};
+
+// Every turn and the finale run at the skip's rate; only the reveal, the
+// coin award and the ending board keep the stage's own.
+TEST_F(RoundLength, AlwaysFastPlaysTheTurnsAndTheFinaleAtTheSkipsRate) {
+  std::string normalEnding, fastEnding;
+  double normal = secondsOfARound(false, normalEnding);
+  relaunch();
+  double fast = secondsOfARound(true, fastEnding);
+  ASSERT_GT(normal, 0);
+  ASSERT_GT(fast, 0);
+  EXPECT_EQ(fastEnding, normalEnding) << "the speed changes nothing of what happens";
+  EXPECT_LT(fast, normal * 0.4) << "normal speed " << normal << " s, always fast " << fast << " s";
+  expectClean();
+}
+
 }  // namespace
 }  // namespace velk::testing

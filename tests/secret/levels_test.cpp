@@ -125,6 +125,68 @@ TEST_F(Levels, TheLastPointChangesTheDevilAtOnceAndThatChangeEndsTheTurnWhicheve
   }
 }
 
+TEST_F(Levels, ASparkArrivingDuringTheLastChangeLeavesTheTurnToThatChange) {
+  // The 15th point bursts the meter; a second spark of the same step arrives
+  // while the devil is changing, opens the meter and ends its slide before
+  // the change is over. The change still ends the turn: p1 takes no step.
+  scripts[2].steps[0] = {.length = 130, .markers = {{2, "d"}, {26, "d2"}}, .passAt = 5};
+  startSecretRound();
+  auto& r = root();
+  ASSERT_TRUE(placeAndRun(1));
+  presetDevil(3, 14);
+  r.haikei_aka = true;
+  ASSERT_TRUE(untilTappable());
+  ASSERT_TRUE(tapSlot(*stage, 2));
+  bool bandEndedDuringTheChange = false;
+  ASSERT_TRUE(runUntil([&] {
+    int f = devil().currentFrame();
+    if (f >= Devil::kLvl4 && f < Devil::kLvl4End && meter().currentFrame() == ExperienceMeter::kOff)
+      bandEndedDuringTheChange = true;
+    return turnOver(2);
+  }));
+  ASSERT_TRUE(bandEndedDuringTheChange) << "the second spark's band ending came after the change";
+  EXPECT_EQ(count("p1:step1"), 0);
+  EXPECT_EQ(devil().currentFrame(), Devil::kLvl4End);
+  EXPECT_EQ(r.boss_lvl, 4);
+  EXPECT_EQ(r.boss_exp, 15);
+  EXPECT_FALSE(r.boss_lvl_up_chu);
+  EXPECT_FALSE(world().parked());
+  expectClean();
+}
+
+TEST_F(Levels, APointArrivingAfterTheBandHasSlidStillChangesTheDevilBeforeTheTurnGoesOn) {
+  // Two sparks of one step: the first slides the band to 4 points, the
+  // second arrives while the band plays that slide's ending and brings the
+  // 5th. The devil changes before p1 steps, in this turn.
+  scripts[2].steps[0] = {.length = 40, .markers = {{2, "d"}, {19, "d2"}}, .passAt = 22};
+  startSecretRound();
+  auto& r = root();
+  ASSERT_TRUE(placeAndRun(1));
+  presetDevil(1, 3);
+  ASSERT_TRUE(untilTappable());
+  std::string formAtNextStep;
+  int levelAtNextStep = 0;
+  log.onEvent = [&](const std::string& e) {
+    if (e != "p1:step1") return;
+    formAtNextStep = formClass();
+    levelAtNextStep = r.boss_lvl;
+  };
+  ASSERT_TRUE(tapSlot(*stage, 2));
+  std::string bandWhenTheFifthCame;
+  ASSERT_TRUE(runUntil([&] {
+    if (r.boss_exp == 5 && bandWhenTheFifthCame.empty()) bandWhenTheFifthCame = band() ? band()->currentLabel() : "-";
+    return turnOver(2);
+  }));
+  ASSERT_EQ(bandWhenTheFifthCame, "on") << "the second spark must come after the first slide";
+  EXPECT_EQ(levelAtNextStep, 2);
+  EXPECT_EQ(formAtNextStep, "DevilForm2");
+  EXPECT_TRUE(r.haikei_on);  // the level-2 step came at the end of this very turn
+  EXPECT_EQ(r.boss_exp, 5);
+  EXPECT_FALSE(r.boss_lvl_up_chu);
+  log.onEvent = nullptr;
+  expectClean();
+}
+
 TEST_F(Levels, APointAtLevelFourKeepsTheDevilThereAndResumesTheTurn) {
   scripts[2].steps[0] = {.length = 6, .markers = {{2, "m2"}, {4, "d"}}};
   startSecretRound();

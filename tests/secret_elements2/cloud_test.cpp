@@ -2,6 +2,8 @@
 // mound, the fist that waits for the moon, the night, and the lightning.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "elements_fixture.h"
 
 namespace velk::testing {
@@ -172,39 +174,60 @@ TEST_F(CloudSteps, LightningFlashesInBurstsOfOneToFiveOnlyOutsideTurnsAndBeforeT
 namespace velk::testing {
 namespace {
 
-// Only the order p5, p4, p3, p1, p2 turns the cloud's last rain (or its idle
-// snow stage) into a bear round; in any other order the cloud hands on.
-TEST_F(CloudSteps, TheOrderP5P4P3P1P2MakesTheCloudsLastRainOrIdleSnowABearRound) {
+// Only the order p5, p4, p3, p1, p2 turns the end of the cloud's last step
+// into a bear round, whatever that step did: its rain, its snow, the hand
+// that follows the snow, or the snow stage finding no mound. In any other
+// order the cloud hands on. The bear round takes the creatures to the bear's
+// path on the iceberg, not to their gathering.
+TEST_F(CloudSteps, TheOrderP5P4P3P1P2MakesTheEndOfTheCloudsLastStepABearRound) {
   struct Case {
     const char* name;
     std::vector<int> order;
-    bool rainedBefore;  // the rain fell in an earlier turn: the last step is at the snow stage
+    // The corners (LD, LU, RU) the cloud finds in each turn; nullptr: all level.
+    const char* offered[5];
     bool bear;
+    int cloudAt;  // where the cloud's last step ended
   };
   const Case cases[] = {
-      {"rain ends in the last turn", {5, 4, 3, 1, 2}, false, true},
-      {"the snow stage finds no mound", {5, 4, 3, 1, 2}, true, true},
-      {"another order: rain", {4, 5, 3, 1, 2}, false, false},
-      {"another order: snow stage", {5, 4, 1, 3, 2}, true, false},
+      {"rain ends in the last turn", {5, 4, 3, 1, 2}, {nullptr, nullptr, nullptr, nullptr, "FLAT BOKO FLAT"}, true,
+       Cloud::kRainEnd},
+      {"the snow stage finds no mound", {5, 4, 3, 1, 2}, {nullptr, nullptr, "BOKO FLAT FLAT"}, true, Cloud::kRainEnd},
+      {"snow in the last turn", {5, 4, 3, 1, 2}, {nullptr, nullptr, "BOKO FLAT FLAT", nullptr, "DEKO FLAT FLAT"}, true,
+       Cloud::kHandFormed},
+      {"the hand forms in the last turn", {5, 4, 3, 1, 2}, {nullptr, nullptr, "BOKO FLAT FLAT", "DEKO FLAT FLAT"}, true,
+       Cloud::kFist},
+      {"another order: rain", {4, 5, 3, 1, 2}, {nullptr, nullptr, nullptr, nullptr, "FLAT BOKO FLAT"}, false,
+       Cloud::kRainEnd},
+      {"another order: snow stage", {5, 4, 1, 3, 2}, {nullptr, nullptr, "BOKO FLAT FLAT"}, false, Cloud::kRainEnd},
+      {"another order: the hand", {5, 4, 1, 3, 2}, {nullptr, nullptr, "BOKO FLAT FLAT", "DEKO FLAT FLAT"}, false,
+       Cloud::kFist},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     startRound();
     auto& r = root();
-    // The corners hold still unless the case makes a hollow.
+    // The corners hold still unless the case offers one.
     r.dekoboko_LD = r.dekoboko_LU = r.dekoboko_RU = false;
-    for (size_t i = 0; i + 1 < c.order.size(); ++i) {
-      if (c.rainedBefore && i == 2) corners("BOKO", "FLAT", "FLAT");  // rain falls in the third turn
+    for (size_t i = 0; i < c.order.size(); ++i) {
+      if (i + 1 == c.order.size()) ASSERT_FALSE(r.kuma_chan);
+      ASSERT_TRUE(untilTappable());
+      if (c.offered[i]) {
+        char ld[5], lu[5], ru[5];
+        ASSERT_EQ(std::sscanf(c.offered[i], "%4s %4s %4s", ld, lu, ru), 3);
+        corners(ld, lu, ru);
+      }
       ASSERT_TRUE(turn(c.order[i]));
-      if (c.rainedBefore && i == 2) corners("FLAT", "FLAT", "FLAT");
+      if (c.offered[i] && i + 1 < c.order.size()) corners("FLAT", "FLAT", "FLAT");
     }
-    ASSERT_FALSE(r.kuma_chan);
-    ASSERT_TRUE(untilTappable());
-    if (!c.rainedBefore) corners("FLAT", "BOKO", "FLAT");
-    ASSERT_TRUE(turn(c.order.back()));
     EXPECT_EQ(r.kuma_chan, c.bear);
-    EXPECT_EQ(r.ike_hyouzan, !c.rainedBefore);  // where the rain went
-    EXPECT_EQ(r.ike_doku_lvl, c.rainedBefore ? 1 : 0);
+    EXPECT_EQ(cloud().currentFrame(), c.cloudAt);
+    // Where the rain went: into the hollow offered in the third turn, else the last.
+    EXPECT_EQ(r.ike_doku_lvl, c.offered[2] ? 1 : 0);
+    EXPECT_EQ(r.ike_hyouzan, !c.offered[2]);
+    if (c.bear) {
+      EXPECT_EQ(at("all.p2.hyouzan").currentLabel(), "bear");
+      EXPECT_NE(r.m(2), Level{0});  // not the gathering, which uses the iceberg up
+    }
     EXPECT_EQ(world().kkk, 5u);
     EXPECT_EQ(errorsExcept("non_hurasuko"), std::vector<std::string>{}) << stage->diagnostics().summary();
   }

@@ -55,7 +55,7 @@ int waitExit(pid_t pid) {
 TEST(ServerProgram, CommandLine) {
   std::string error;
   auto cl = parseCommandLine({"--listen", "127.0.0.1:0", "--db", "x.db", "--maintenance-message", "休止中",
-                              "--log-file", "l.txt"},
+                              "--log-file", "l.txt", "--web", "build-web/site"},
                              &error);
   ASSERT_TRUE(cl) << error;
   EXPECT_EQ(cl->host, "127.0.0.1");
@@ -63,10 +63,11 @@ TEST(ServerProgram, CommandLine) {
   EXPECT_EQ(cl->db, "x.db");
   EXPECT_EQ(cl->maintenance_message, std::optional<std::string>("休止中"));
   EXPECT_EQ(cl->log_file, std::optional<std::string>("l.txt"));
+  EXPECT_EQ(cl->web_dir, std::optional<std::string>("build-web/site"));
 
   const std::vector<std::vector<std::string>> bad = {
       {"--listen", "127.0.0.1"}, {"--listen", "127.0.0.1:65536"}, {"--listen", ":80"},
-      {"--listen", "127.0.0.1:8x"}, {"--db"}, {"--port", "8080"}};
+      {"--listen", "127.0.0.1:8x"}, {"--db"}, {"--port", "8080"}, {"--web"}, {"--web", ""}};
   for (const auto& args : bad) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
     EXPECT_FALSE(parseCommandLine(args, &error));
@@ -82,6 +83,10 @@ TEST(ServerProgram, CommandLine) {
   Child wrong = spawn({"--frobnicate"});
   fclose(wrong.out);
   EXPECT_EQ(waitExit(wrong.pid), 2);
+  // A folder without the page is refused before anything listens.
+  Child noPage = spawn({"--listen", "127.0.0.1:0", "--db", ":memory:", "--web", "/nonexistent-velk-site"});
+  fclose(noPage.out);
+  EXPECT_EQ(waitExit(noPage.pid), 1);
 }
 
 TEST(ServerProgram, SigtermStopsAfterAnsweringAndKeepsTheWrites) {

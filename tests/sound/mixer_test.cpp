@@ -80,7 +80,7 @@ TEST_F(Mixer, StopAllSilencesEffectsAndMusicButNotLaterEffects) {
   EXPECT_EQ(mix(1)[0], 1000);
 }
 
-TEST_F(Mixer, ANinthEffectReplacesTheOldestAndTheSumIsClamped) {
+TEST_F(Mixer, ANinthEffectReplacesTheOldestAndALoudSumIsLimited) {
   unity();
   for (int i = 0; i < MixingAudio::kEffectVoices; ++i) mixer.playEffect("long");
   EXPECT_EQ(mix(1)[0], MixingAudio::kEffectVoices * 2000);
@@ -96,7 +96,48 @@ TEST_F(Mixer, ANinthEffectReplacesTheOldestAndTheSumIsClamped) {
   m.playEffect("max");
   std::vector<int16_t> o(4);
   m.mix(o.data(), 2);
-  EXPECT_EQ(o[0], 32767);
+  EXPECT_EQ(o[0], static_cast<int16_t>(MixingAudio::kCeiling)) << "held at the ceiling, not clipped";
+  EXPECT_EQ(m.limiterStats().clipped, 0u);
+  EXPECT_EQ(m.limiterStats().overFull, 4u) << "the sum was beyond full scale";
+}
+
+// A burst far beyond full scale: no output sample reaches full scale, both
+// channels are turned down by one gain, and once the burst is over the gain comes
+// back so that quiet sounds are heard at their own level again.
+TEST_F(Mixer, TheLimiterKeepsEveryBurstBelowFullScaleAndRecovers) {
+  auto s = std::make_shared<RenderedSounds>();
+  Pcm burst = flat(4410, 0);
+  for (size_t f = 0; f < burst.frames(); ++f) {
+    burst.samples[f * 2] = static_cast<int16_t>(f % 2 ? 30000 : -30000);  // a square at full level, left
+    burst.samples[f * 2 + 1] = static_cast<int16_t>(f % 2 ? 15000 : -15000);
+  }
+  s->effects["burst"] = burst;
+  s->music["hum"] = flat(441, 4000, true);
+  MixingAudio m{s};
+  m.setEffectsGain(1);
+  m.setMusicGain(1);
+  m.startMusic("hum");
+  for (int i = 0; i < 5; ++i) m.playEffect("burst");
+  std::vector<int16_t> o(4410 * 2);
+  m.mix(o.data(), 4410);
+  int16_t loudest = 0;
+  for (size_t f = 0; f < 4410; ++f) {
+    loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(o[f * 2])));
+    ASSERT_LE(std::abs(o[f * 2]), MixingAudio::kCeiling + 1) << f;
+    ASSERT_LE(std::abs(o[f * 2 + 1]), MixingAudio::kCeiling + 1) << f;
+  }
+  // One gain for both channels: the quieter right stays quieter.
+  EXPECT_LT(std::abs(o[2000 * 2 + 1]), std::abs(o[2000 * 2]));
+  EXPECT_GT(loudest, 20000) << "limited, not silenced";
+  auto st = m.limiterStats();
+  EXPECT_EQ(st.clipped, 0u);
+  EXPECT_GT(st.overFull, 4000u);
+  EXPECT_LT(st.lowestGain, 0.3);
+
+  // A second after the burst the hum is back at its own level.
+  std::vector<int16_t> later(44100 * 2);
+  m.mix(later.data(), 44100);
+  EXPECT_NEAR(later[later.size() - 2], 4000, 40);
 }
 
 TEST_F(Mixer, UnknownNamesAreNotedAndSilent) {

@@ -51,6 +51,7 @@ ForestTrees::ForestTrees() : NormalClip(50, "normal.forest.woods") {
   place<BombTree>("bomb", 1, 50);
   place<LogHouse>("log", 1, 50);
   marker("m1", 8);   // the trees fall
+  marker("m1", 15);  // the bomb tree's seedling comes up (third stomp)
   marker("m1", 40);  // the trees fall into the ditch
 }
 
@@ -89,7 +90,6 @@ BombTree::BombTree() : NormalClip(30, "normal.forest.bomb") {
   // The flower comes in with the first run, so that its first pass falls in a
   // forest step.
   place<BombTreeFlower>("flower", 2, 30);
-  marker("m1", 7);   // the bud
   marker("m1", 20);  // the bloom
 }
 

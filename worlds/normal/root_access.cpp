@@ -9,7 +9,7 @@ namespace {
 struct StandInRoot : NormalWorldState, RoundState, CoreState {};
 
 StandInRoot& standIn() {
-  static StandInRoot s;
+  thread_local StandInRoot s;
   return s;
 }
 
@@ -18,7 +18,7 @@ void report(Clip& c, DiagKind kind, const std::string& what) {
 }
 
 Random& detachedRandom() {
-  static Random r(1);
+  thread_local Random r(1);
   return r;
 }
 

@@ -21,7 +21,7 @@ namespace {
 Cloud* cloudOf(Clip& c) { return dynamic_cast<Cloud*>(secretWorldOf(c) ? secretWorldOf(c)->find("p4") : nullptr); }
 
 Random& decoration(Clip& c) {
-  static Random none(1);
+  thread_local Random none(1);
   return c.stage() ? c.stage()->decorationRandom() : none;
 }
 
@@ -154,7 +154,7 @@ void Cloud::cue(int frame) {
       shadow.gotoAndPlay("on");
       break;
     case kOnEnd:
-      pass();
+      handOnOrBearRound();
       hold();
       break;
     case kRainCheck:
@@ -176,18 +176,10 @@ void Cloud::cue(int frame) {
     case 117:
       shadow.gotoAndPlay("yuki");
       break;
-    case kRainEnd: {
-      std::string order;
-      for (auto& n : r.junban) order += (order.empty() ? "" : ",") + n;
-      if (order == "p5,p4,p3,p1,p2") {
-        r.kuma_chan = true;
-        inWorld(*this, "lilliput").gotoAndPlay("hyouzan_go2");  // the bear round hands on
-      } else {
-        pass();
-      }
+    case kRainEnd:
+      handOnOrBearRound();
       hold();
       break;
-    }
     case kSnowCheck:
       if (mound(r, Corner::LD)) rainOrSnow("yuki_doku");
       else if (mound(r, Corner::LU)) rainOrSnow("yuki_LU");
@@ -209,9 +201,9 @@ void Cloud::cue(int frame) {
     case 238:
       shadow.gotoAndPlay("hand_pre");
       break;
-    case kHandFormed:
+    case kHandFormed:  // also the end of every snow
     case kFist:
-      pass();
+      handOnOrBearRound();
       hold();
       break;
     case 287:
@@ -333,6 +325,20 @@ void Cloud::cue(int frame) {
     case kKumaChanEnd:
       hold();
       break;
+  }
+}
+
+void Cloud::handOnOrBearRound() {
+  // Whatever the cloud's last step in that order does (rain, snow, the hand
+  // or an idle check), its end is where the bear round begins.
+  auto& r = gameRoot(*this);
+  std::string order;
+  for (auto& n : r.junban) order += (order.empty() ? "" : ",") + n;
+  if (order == "p5,p4,p3,p1,p2") {
+    r.kuma_chan = true;
+    inWorld(*this, "lilliput").gotoAndPlay("hyouzan_go2");  // no hand-on: the bear round ends the turn
+  } else {
+    pass();
   }
 }
 

@@ -31,11 +31,13 @@ struct StartedByCloud {
 //   24 the rain check: "ame" 25 (LD; 72 the hollow fills), "ame_hyouzan" 394
 //      (LU; 446 .. 495 back to "joushou1"), "ame_kazan" 496 (RU; 544 ..
 //      586 back to "joushou1"); "joushou1" 110; 132 the end of every rain
-//      (hands on, or the bear round) and the snow stage's idle point
+//      and the snow stage's idle point
 //   133 the snow check: "yuki_LU" 134 (183 the mound), "yuki_kazan" 587
 //      (634 .. 676 back to "joushou2"), "yuki_doku" 677 (726 .. 760 back to
 //      "joushou2"); "joushou2" 222; 253 hands on (the hand has formed)
-//   254 .. 338 the hand closes into a fist (338 hands on); 339 waits for the
+//   254 .. 338 the hand closes into a fist (338 hands on); 23, 132, 253 and
+//      338 start the bear round instead in the last turn of p5 p4 p3 p1 p2;
+//      339 waits for the
 //      moon; 340 the fist opens (the moon cloud's flight ends the step);
 //      "toziru" 341 (348 closes); 349 .. 366 the second opening (the fist
 //      switches the lightning on and hands on); 371 the hand closes (the
@@ -71,6 +73,9 @@ class Cloud : public Clip {
  private:
   // The cloud body's face: `kumo1.ppp`, or `kumo1` itself over the right corner.
   Clip& face();
+  // The end of a step: hands on, or, in the last turn of the order p5, p4,
+  // p3, p1, p2, starts the bear round instead (which ends the turn).
+  void handOnOrBearRound();
 };
 
 // `kumo_dummy`: the cloud's drift, a loop the body follows. It waits on its

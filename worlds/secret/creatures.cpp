@@ -4,6 +4,7 @@
 #include "round/level_marker.h"
 #include "runtime/stage.h"
 #include "worlds/secret/devil_experience.h"
+#include "worlds/secret/iceberg.h"
 #include "worlds/secret/secret_world.h"
 
 namespace velk {
@@ -132,7 +133,7 @@ LilliputWalk::LilliputWalk() : Clip(kFrames) {
 void LilliputWalk::cue(int frame) {
   if (frame != kFrames) return;
   hold();
-  inWorld(*this, "p2.hyouzan").gotoAndPlay(gameRoot(*this).takibi_cyclops ? "lilliput" : "lilliput2");
+  inWorld(*this, "p2.hyouzan").gotoAndPlay(IcebergTip::arrival(gameRoot(*this)));
 }
 
 // --- the Cyclops -----------------------------------------------------------------------------

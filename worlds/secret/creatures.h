@@ -54,8 +54,8 @@ class LilliputFace : public Clip {
 };
 
 // The Lilliputians' walk to the iceberg, playing by itself: at its 48th frame
-// it stops and plays the iceberg's tip from "lilliput" (the Cyclops sits at
-// the bonfire) or "lilliput2".
+// it stops and plays the iceberg's tip from "lilliput" (a bear round) or
+// "lilliput2" (the gathering).
 class LilliputWalk : public Clip {
  public:
   static constexpr int kFrames = 48;

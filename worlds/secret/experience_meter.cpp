@@ -5,6 +5,7 @@
 
 #include "core/game_root.h"
 #include "round/round_util.h"
+#include "worlds/secret/devil.h"
 #include "worlds/secret/secret_world.h"
 
 namespace velk {
@@ -14,6 +15,17 @@ namespace {
 constexpr int kPointsPerLevel = 5;
 
 ExperienceMeter* meterOf(GameRoot& r) { return r.atAs<ExperienceMeter>("all.boss.exp_meter"); }
+
+// From the burst of the meter to the end of the devil's last change: that
+// change ends the turn, so nothing else may send it on.
+bool lastChangeUnderway(GameRoot& r) {
+  Clip* devil = r.find("all.boss");
+  Clip* meter = r.find("all.boss.exp_meter");
+  bool bursting = meter && meter->currentFrame() >= ExperienceMeter::kBakuhatu &&
+                  meter->currentFrame() < ExperienceMeter::kDevilLvl4;
+  bool changing = devil && devil->currentFrame() >= Devil::kLvl4 && devil->currentFrame() < Devil::kLvl4End;
+  return bursting || changing;
+}
 
 }  // namespace
 
@@ -118,6 +130,7 @@ void MeterGauge::stopSliding() {
   auto& r = gameRoot(*this);
   r.se_F("meter_stop");
   Clip& band = at("obi");
+  if (auto* b = dynamic_cast<ExperienceBand*>(&band)) b->shown_exp = r.boss_exp;
   if (r.boss_exp >= r.boss_next_exp && r.boss_lvl < 3) {
     band.x = (r.boss_exp - (r.boss_lvl - 1) * kPointsPerLevel) * r.boss_memory1;  // full
     band.gotoAndPlay("lvl_up");
@@ -153,15 +166,25 @@ void ExperienceBand::cue(int frame) {
                        ? kPointsPerLevel
                        : r.boss_exp - 1 - (r.boss_lvl - 1) * kPointsPerLevel;
       x = now_memory * r.boss_memory1;
+      shown_exp = r.boss_exp;
       if (auto* gauge = dynamic_cast<MeterGauge*>(parent())) gauge->obi_x = x;
       gotoAndStop("stay");
       break;
     case kOnEnd:
-      // A point without a level-up: with no spark left in flight the devil's
-      // part is over, and a parked turn goes on.
-      if (r.devil_up_i == 0) r.boss_lvl_up_chu = false;
-      if (r.boss_machi)
-        if (auto* w = secretWorldOf(*this)) w->junbanNext();
+      if (r.boss_exp > shown_exp) {
+        // A point came in after this slide: the meter, opened again by it,
+        // slides once more, and that slide's ending (or level-up) decides.
+        gotoAndStop("stay");
+        break;
+      }
+      if (!lastChangeUnderway(r)) {
+        // A point without a level-up: with no spark left in flight the
+        // devil's part is over, and a parked turn goes on. During the last
+        // change the turn stays parked: that change ends it.
+        if (r.devil_up_i == 0) r.boss_lvl_up_chu = false;
+        if (r.boss_machi)
+          if (auto* w = secretWorldOf(*this)) w->junbanNext();
+      }
       r.at("all.boss.exp_meter").gotoAndPlay("off");
       gotoAndStop("stay");
       break;

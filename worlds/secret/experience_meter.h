@@ -71,6 +71,7 @@ class ExperienceBand : public Clip {
 
   int now_memory = 0;  // points within the level before the new one
   int blink = 0, blinkMax = 3;
+  int shown_exp = 0;   // the points the band showed when its slide stopped
 
  protected:
   void cue(int frame) override;

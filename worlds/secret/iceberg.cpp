@@ -287,6 +287,12 @@ void IceShardHit::cue(int frame) {
 
 // --- IcebergTip, IcebergTrip ------------------------------------------------------------------------
 
+const char* IcebergTip::arrival(const GameRoot& r) {
+  // The egg's bear round always has the Cyclops at the bonfire; the cloud's
+  // may not, and it is a bear round all the same.
+  return r.takibi_cyclops || r.kuma_chan ? "lilliput" : "lilliput2";
+}
+
 IcebergTip::IcebergTip() : Clip(kFrames) {
   setLook("secret.iceberg.tip");
   label("stay", 2);
@@ -363,7 +369,7 @@ void IcebergTrip::cue(int frame) {
   }
   if (frame != kFrames) return;
   hold();
-  inWorld(*this, "p2.hyouzan").gotoAndPlay(gameRoot(*this).takibi_cyclops ? "lilliput" : "lilliput2");
+  inWorld(*this, "p2.hyouzan").gotoAndPlay(IcebergTip::arrival(gameRoot(*this)));
 }
 
 // --- IceCat, Whirlpool, WhirlArc ----------------------------------------------------------------------

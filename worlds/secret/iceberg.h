@@ -27,6 +27,8 @@
 
 namespace velk {
 
+class GameRoot;
+
 class Iceberg : public Clip {
  public:
   static constexpr int kFrames = 389;
@@ -95,6 +97,11 @@ class IceShardHit : public Clip {
 // The bomb boy's arrival plays it on from 49 and 114.
 class IcebergTip : public Clip {
  public:
+  // Where the Lilliputians' arrival plays it from: "lilliput" in a bear round
+  // (the Cyclops sits at the bonfire, or the cloud has started one), else
+  // "lilliput2", the gathering.
+  static const char* arrival(const GameRoot& r);
+
   static constexpr int kFrames = 227;
   IcebergTip();
 
@@ -103,7 +110,7 @@ class IcebergTip : public Clip {
 };
 
 // Inside the Lilliputians' walk: plays "on" by itself; at 48 the peak plays
-// from "lilliput" (the Cyclops is at the bonfire) or "lilliput2".
+// from "lilliput" (a bear round) or "lilliput2" (the gathering).
 class IcebergTrip : public Clip {
  public:
   static constexpr int kFrames = 48;

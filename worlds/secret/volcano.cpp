@@ -229,6 +229,9 @@ CraterWater::CraterWater() : Clip(kFrames) {
   cues({1, 7, 14, 23, 35, 71, kOnsenReady, 99});
   place<FirstSteamPuff>("yuge0", 36, 99);
   place<BubbleEmitter>("awa", 36, 99, At{}, 15, false);
+  place<DevilExperienceMarker>("d2", 8, 8);  // rain water stands in the crater
+  place<DevilExperienceMarker>("d3", 10, 10);
+  place<DevilExperienceMarker>("d4", 12, 12);
   place<DevilExperienceMarker>("d", 80, 80);  // the hot spring steams
 }
 

@@ -61,7 +61,8 @@ class VolcanoCorner : public Clip {
   bool MC_shoki_ = false;
 };
 
-// CraterWater (`p3.dekoboko.mizu`): 2 "stay"; 3 "ame_nomi" (14 stops);
+// CraterWater (`p3.dekoboko.mizu`): 2 "stay"; 3 "ame_nomi" (the rain water
+// feeds the devil three points; 14 stops);
 // 15 "hi_on_ame" (35 on to "onsen"); 36 "onsen" (98 the hot spring is ready);
 // 99 "cyclops_on" (rest: the Cyclops bathes).
 class CraterWater : public Clip {

@@ -1,0 +1,63 @@
+#include "core/play_settings.h"
+
+#include "core/footer.h"
+#include "core/game_root.h"
+
+namespace velk {
+
+namespace {
+
+GameRoot* gameRootOf(Clip& c) { return dynamic_cast<GameRoot*>(&c.rootClip()); }
+
+class SwitchHitBox : public Clip {
+ public:
+  SwitchHitBox() : Clip(1) {
+    cues({});
+    setHitArea({0, 0, 196, 56});
+  }
+};
+
+}  // namespace
+
+AlwaysSkipToggle::AlwaysSkipToggle() : Clip(2) {
+  label("ON", 1);
+  label("OFF", 2);
+  cues({1, 2});
+  setLook("sound.hayaokuri_toggle");
+  place<SwitchHitBox>("hayaokuri_off_btn", 1, 1);
+  place<SwitchHitBox>("hayaokuri_on_btn", 2, 2);
+}
+
+void AlwaysSkipToggle::cue(int frame) {
+  GameRoot* r = gameRootOf(*this);
+  if (!r) return;
+  switch (frame) {
+    case 1:
+      hold();
+      if (!r->itsumo_hayaokuri) {
+        gotoAndStop("OFF");
+        break;
+      }
+      at("hayaokuri_off_btn").listen([this, r] {
+        r->se_F("f_push");
+        r->itsumo_hayaokuri = false;
+        r->save_F(r->S_iroiro, "itsumo_hayaokuri", false);
+        at("hayaokuri_off_btn").stopListening();
+        gotoAndStop("OFF");
+      });
+      break;
+    case 2:
+      hold();
+      at("hayaokuri_on_btn").listen([this, r] {
+        r->se_F("f_push");
+        r->itsumo_hayaokuri = true;
+        r->save_F(r->S_iroiro, "itsumo_hayaokuri", true);
+        at("hayaokuri_on_btn").stopListening();
+        if (auto* skip = r->findAs<SkipButton>("footer.f_skip")) skip->press(false);
+        gotoAndStop("ON");
+      });
+      break;
+  }
+}
+
+}  // namespace velk
