@@ -25,6 +25,7 @@ const char* const kUsageText =
     "  --data-dir DIR        save store folder (default: a fresh temporary one)\n"
     "  --json                JSON lines only (no human summary on stderr)\n"
     "  --screen WxH          the screen size the game sees (default 480x800)\n"
+    "  --lang LANG           the system language the game sees (default ja; en, fr, …)\n"
     "  --png-at TICK:FILE    write the rendered stage at that tick (repeatable)\n"
     "  --png-at-end FILE     write the rendered stage when the run ends\n"
     "  --tap-at TICK:PATH    tap the clip at PATH (e.g. footer.sonota.sonota_btn)\n"
@@ -138,6 +139,8 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
         return "--screen needs WxH, e.g. 1080x2400";
       o.screenW = static_cast<double>(w);
       o.screenH = static_cast<double>(h);
+    } else if (a == "--lang") {
+      if (!value(o.lang) || o.lang.empty()) return "--lang needs a language, e.g. en";
     } else if (a == "--server") {
       ServerConfig check;
       if (!value(o.server)) return "--server needs an address";

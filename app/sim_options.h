@@ -20,6 +20,7 @@ struct Options {
   std::vector<std::pair<uint64_t, std::string>> tapAt;  // tick, clip path
   bool noPlay = false;  // only tick (and tap) to the last asked-for tick: no round
   double screenW = 480, screenH = 800;  // the screen the game believes it has
+  std::string lang = "ja";           // the system language the game believes it has
   std::string server;                // --server: the game server to talk to; empty: offline
   bool trace = false;
   unsigned jobs = 0;  // --jobs: orders played at once; 0: one per core

@@ -125,6 +125,7 @@ Round OrderPlayer::play(const std::string& order, bool last) {
   }
   env.f_ww = o.screenW;
   env.f_hh = o.screenH;
+  env.systemLanguage = o.lang;
   env.audio = &audio;
   stage.setRoot(std::make_unique<GameRoot>(env));
   auto& root = static_cast<GameRoot&>(*stage.root());

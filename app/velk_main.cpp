@@ -25,6 +25,23 @@
 
 namespace {
 
+// The desktop's language: the user's first preferred locale ("ja_JP"),
+// else the locale variables; "" when nothing names one.
+std::string desktopLanguage() {
+  std::string lang;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language) {
+      lang = locales[0].language;
+      if (locales[0].country) lang += std::string("_") + locales[0].country;
+    }
+    SDL_free(locales);
+  }
+  if (!lang.empty()) return lang;
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) return v;
+  return "";
+}
+
 const char* kUsage =
     "usage: velk [--data-dir DIR] [--server URL] [--size WxH] [--trace]\n"
     "\n"
@@ -171,6 +188,7 @@ int main(int argc, char** argv) {
     env.dataDir = dataDir;
     env.f_ww = w;
     env.f_hh = h;
+    env.systemLanguage = desktopLanguage();
     env.audio = audio.get();
     env.quit = [&quit] { quit = true; };
     env.openUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };

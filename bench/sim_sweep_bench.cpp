@@ -3,7 +3,7 @@
 // a share of all 40 320 normal orders on two threads.
 //
 // Targets: a round with its finale at most 3 ms of CPU in a long run; all
-// 40 320 orders within 2 minutes on 2 cores, e.g.
+// 40 320 orders within 2 minutes on 2 cores (the /1 run, about a minute), e.g.
 //   taskset -c 0,1 build/bench/velk-bench --benchmark_filter=Sweep
 #include <benchmark/benchmark.h>
 
@@ -56,13 +56,14 @@ void BM_SweepNormalRoundInALongRun(benchmark::State& state) {
 }
 BENCHMARK(BM_SweepNormalRoundInALongRun)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Every 10th of the 40 320 normal orders through run() on two threads, as
-// velk-sim --jobs 2 plays them; all_orders_s is the whole sweep at that pace.
+// Every Nth of the 40 320 normal orders (N the argument; 1: all of them)
+// through run() on two threads, as velk-sim --jobs 2 plays them; all_orders_s
+// is the whole sweep at that pace.
 void BM_SweepNormalOrdersOnTwoThreads(benchmark::State& state) {
   auto all = normalOrders();
   Options o = normalOptions();
   o.jobs = 2;
-  for (size_t i = 0; i < all.size(); i += 10) o.orders.push_back(all[i]);
+  for (size_t i = 0; i < all.size(); i += static_cast<size_t>(state.range(0))) o.orders.push_back(all[i]);
   double seconds = 0;
   for (auto _ : state) {
     std::ostringstream out, err;
@@ -78,6 +79,6 @@ void BM_SweepNormalOrdersOnTwoThreads(benchmark::State& state) {
   state.counters["all_orders_s"] = benchmark::Counter(
       seconds * static_cast<double>(all.size()) / static_cast<double>(o.orders.size()), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_SweepNormalOrdersOnTwoThreads)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SweepNormalOrdersOnTwoThreads)->Arg(10)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

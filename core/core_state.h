@@ -30,7 +30,15 @@ struct CoreState {
   std::string game_joutai = "kinshi";
   // "title", "tsuujou" (normal), "himitsu" (secret), "kyouzon" (coexistence).
   std::string mode_i = "title";
+  // The player's language: "ja", or another language's code (texts then
+  // show in English). Follows the system's language unless the player chose
+  // one in the sound panel (stored as "lang").
   std::string lang_i = "ja";
+  bool japanese() const { return lang_i == "ja"; }
+  // A platform's language name as the game's language code: "ja" for any
+  // Japanese, the language (with the region for Chinese: "zh-TW") for the
+  // rest, "en" when it names none ("C", "POSIX", "").
+  static std::string languageCode(std::string_view system);
   std::string game_id = "tamsu037";
 
   // --- frame rates -----------------------------------------------------------

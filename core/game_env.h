@@ -14,6 +14,9 @@ struct GameEnv {
   std::filesystem::path dataDir;   // empty: the user data directory
   bool memoryStores = false;       // keep the save stores in memory only (headless runs)
   double f_ww = 480, f_hh = 800;   // the full screen (window or configured size)
+  // The system's language as the platform names it ("ja_JP.UTF-8", "en-US",
+  // "fr"): the desktop's locale, the browser's language in the web build.
+  std::string systemLanguage = "ja";
   AudioBackend* audio = nullptr;   // nullptr: silent
   std::function<void()> quit;                          // quits the app
   std::function<void(const std::string&)> openUrl;     // opens an address in the browser

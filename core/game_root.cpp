@@ -1,5 +1,6 @@
 #include "core/game_root.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,6 +9,7 @@
 #include "core/dialogs.h"
 #include "core/footer.h"
 #include "core/frame_rate.h"
+#include "core/how_to.h"
 #include "core/letterbox.h"
 #include "core/save_store.h"
 #include "core/sound.h"
@@ -38,15 +40,24 @@ NoSharing noSharing;
 
 constexpr int kAll = GameRoot::kFrames;
 
+// The root the last gameRoot() on this thread found, by its uid (unique over
+// the process): nearly every call comes from the clips of the same game.
+thread_local uint64_t lastRootUid = 0;
+thread_local GameRoot* lastRoot = nullptr;
+
 }  // namespace
 
 GameRoot& gameRoot(Clip& c) {
-  auto* r = dynamic_cast<GameRoot*>(&c.rootClip());
+  Clip& top = c.rootClip();
+  if (lastRoot && top.uid() == lastRootUid) return *lastRoot;
+  auto* r = dynamic_cast<GameRoot*>(&top);
   if (!r) {
     std::fprintf(stderr, "velk: %s at '%s' is not under the game's root\n", c.className().c_str(),
                  c.path().c_str());
     std::abort();
   }
+  lastRootUid = top.uid();
+  lastRoot = r;
   return *r;
 }
 
@@ -111,7 +122,9 @@ GameRoot::GameRoot(GameEnv env)
   place<CommIndicator>("tsuushin_chu", 1, kAll);
 }
 
-GameRoot::~GameRoot() = default;
+GameRoot::~GameRoot() {
+  if (lastRoot == this) lastRoot = nullptr;
+}
 
 void GameRoot::setSignUp(SignUpService* s) { signUp_ = s ? s : &noSignUp; }
 void GameRoot::setGameServices(GameServices* s) { gameServices_ = s ? s : &ownGameServices(); }
@@ -175,7 +188,7 @@ void GameRoot::startUp() {
   kakushukuSlideY = o.y;
   if (f_ww <= 0 || f_hh <= 0)
     stage()->diagnostics().trace("start-up: the screen reports no size; no letterbox offsets");
-  lang_i = "ja";
+  set_lang_F(languageCode(env_.systemLanguage));
   if (audio) audio->setAmbient(true);
   GameService_Init();
 }
@@ -256,6 +269,43 @@ void GameRoot::click_title_F() { GameStart(); }
 void GameRoot::GameStart() {
   at("title_btn").stopListening();
   at("maku").gotoAndPlay("on");
+}
+
+std::string CoreState::languageCode(std::string_view system) {
+  std::string code;
+  for (char c : system) {
+    if (c == '.' || c == '@') break;  // "ja_JP.UTF-8", "sr@latin"
+    code += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  std::string lang = code.substr(0, code.find('-'));
+  if (lang.empty() || lang == "c" || lang == "posix") return "en";
+  if (lang == "ja") return "ja";
+  if (lang == "zh" && code.size() > 3) return "zh-" + [&] {
+    std::string region = code.substr(3);
+    for (auto& ch : region) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return region;
+  }();
+  return lang;
+}
+
+namespace {
+
+void showLanguage(Clip& c, bool ja) {
+  int jaFrame = c.frameOf("ja"), enFrame = c.frameOf("en");
+  if (jaFrame > 0 && enFrame > 0) {
+    int f = c.currentFrame();
+    if (f == jaFrame || f == enFrame) c.gotoAndStop(ja ? "ja" : "en");
+    if (auto* pages = dynamic_cast<HowToPages*>(&c)) pages->showPage(pages->page());
+  }
+  for (const auto& child : c.children()) showLanguage(*child, ja);
+}
+
+}  // namespace
+
+void GameRoot::set_lang_F(const std::string& lang) {
+  lang_i = lang.empty() ? "ja" : lang;
+  if (stage()) stage()->setTextLanguage(lang_i);
+  showLanguage(*this, japanese());
 }
 
 void GameRoot::skip_off_F() {

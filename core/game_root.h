@@ -79,6 +79,10 @@ class GameRoot : public Clip,
   void GameStart();
   // Ends a skip: the skip button goes to "off", the rate returns to fps_org.
   void skip_off_F();
+  // The player's language becomes `lang` (a language code): the looks' and
+  // text fields' texts follow it at once, and every clip that shows a "ja"
+  // or "en" frame turns to the one for it.
+  void set_lang_F(const std::string& lang);
   // fps_org = fps_i = rate, and the stage runs at it.
   void set_fps_org_F(unsigned rate);
   // Fills missing store keys with defaults and loads the in-memory copies.

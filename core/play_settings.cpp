@@ -60,4 +60,29 @@ void AlwaysSkipToggle::cue(int frame) {
   }
 }
 
+LanguageToggle::LanguageToggle() : Clip(2) {
+  label("ja", 1);
+  label("en", 2);
+  cues({1, 2});
+  setLook("sound.lang_toggle");
+  place<SwitchHitBox>("lang_btn", 1, 2);
+}
+
+void LanguageToggle::cue(int frame) {
+  GameRoot* r = gameRootOf(*this);
+  if (!r) return;
+  hold();
+  if (frame == 1 && !r->japanese()) {
+    gotoAndStop("en");
+    return;
+  }
+  at("lang_btn").listen([this, r] {
+    r->se_F("f_push");
+    std::string next = r->japanese() ? "en" : "ja";
+    r->save_F(r->S_iroiro, "lang", next);
+    r->set_lang_F(next);
+    gotoAndStop(next);
+  });
+}
+
 }  // namespace velk

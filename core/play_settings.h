@@ -17,4 +17,15 @@ class AlwaysSkipToggle : public Clip {
   void cue(int frame) override;
 };
 
+// The language switch, frames "ja" (1) and "en" (2), with the button
+// `lang_btn`: a tap turns the game to the other language and stores the
+// choice as "lang" (until then the game follows the system's language).
+class LanguageToggle : public Clip {
+ public:
+  LanguageToggle();
+
+ protected:
+  void cue(int frame) override;
+};
+
 }  // namespace velk

@@ -24,6 +24,7 @@ const std::vector<KeyDefault>& iroiroDefaults() {
         {"bgm_on", true},
         {"how_to_shoki", false},
         {"itsumo_hayaokuri", false},
+        {"lang", std::string()},
         {"score_i", int64_t{0}},
         {"cong_lvl", int64_t{0}},
         {"himitsu_ari", int64_t{0}},
@@ -120,6 +121,10 @@ void GameRoot::shoki_all_F() {
       sound_settings_loaded_F();
     } else if (key == "itsumo_hayaokuri") {
       itsumo_hayaokuri = s->getBool(key, false);
+    } else if (key == "lang") {
+      // The player's choice in the sound panel, else the system's language.
+      std::string chosen = s->getText(key);
+      set_lang_F(chosen.empty() ? languageCode(env_.systemLanguage) : chosen);
     } else if (key == "score_i") {
       local_score = toUnsigned(s->getInt("score_i"));
     } else if (key == "G_get_i") {

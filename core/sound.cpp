@@ -218,6 +218,7 @@ SoundSettingsPanel::SoundSettingsPanel() : Clip(1) {
   place<EffectsToggle>("se_toggle", 1, 1, {.x = 12, .y = 40});
   place<MusicToggle>("bgm_toggle", 1, 1, {.x = 12, .y = 108});
   place<AlwaysSkipToggle>("hayaokuri_toggle", 1, 1, {.x = 12, .y = 176});
+  place<LanguageToggle>("lang_toggle", 1, 1, {.x = 12, .y = 244});
 }
 
 SoundFace::SoundFace() : Clip(3) {
@@ -249,7 +250,7 @@ SoundButton::SoundButton() : Clip(kOpenFrame) {
   cues({1, kOpenFrame});
   place<HitBox>("sound_btn", 1, kOpenFrame, {}, 64.0, 64.0);
   // The panel opens above the button (the footer is at the bottom of the stage).
-  place<SoundSettingsPanel>("bgm_se", 2, kOpenFrame, {.x = -16, .y = -190 - 68});
+  place<SoundSettingsPanel>("bgm_se", 2, kOpenFrame, {.x = -16, .y = -190 - 136});
   place<HitBox>("sound_on_btn", 2, kOpenFrame, {}, 64.0, 64.0);
 }
 

@@ -7,6 +7,8 @@
 #include <list>
 #include <unordered_map>
 
+#include "runtime/line_break.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig's one-time caches hold their parts through encoded offsets, which
 // the leak checker cannot follow; it would report them at every exit.
@@ -200,13 +202,26 @@ struct CairoPainter::TextCache {
     pango_layout_set_alignment(e.layout, s.align == TextAlign::Centre  ? PANGO_ALIGN_CENTER
                                          : s.align == TextAlign::Right ? PANGO_ALIGN_RIGHT
                                                                        : PANGO_ALIGN_LEFT);
-    if (g_utf8_validate(e.text.data(), static_cast<gssize>(e.text.size()), nullptr)) {
-      pango_layout_set_text(e.layout, e.text.data(), static_cast<int>(e.text.size()));
-    } else {
-      gchar* valid = g_utf8_make_valid(e.text.data(), static_cast<gssize>(e.text.size()));
-      pango_layout_set_text(e.layout, valid, -1);
+    std::string text = e.text;
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+      gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+      text = valid;
       g_free(valid);
     }
+    if (s.width > 0) {
+      // The game's own line breaks (the browser's painter makes the same),
+      // measured on a line of this font.
+      PangoLayout* line = pango_layout_new(context);
+      pango_layout_set_font_description(line, pango_layout_get_font_description(e.layout));
+      text = wrapText(text, s.width, [line](std::string_view t) {
+        pango_layout_set_text(line, t.data(), static_cast<int>(t.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(line, nullptr, &logical);
+        return double(logical.width) / PANGO_SCALE;
+      });
+      g_object_unref(line);
+    }
+    pango_layout_set_text(e.layout, text.data(), static_cast<int>(text.size()));
     PangoRectangle ink, logical;
     pango_layout_get_extents(e.layout, &ink, &logical);
     auto toRect = [](const PangoRectangle& r) {

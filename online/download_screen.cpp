@@ -229,9 +229,9 @@ void ReceiveScreen::showProgress() {
   } else {
     int total = dt ? dt->server().state().All_OrderCount : -1;
     int got = dt ? dt->download().ordersReceived() : 0;
-    t->text = total < 0 ? "オーダーを受け取っています…"
-                        : "オーダーを受け取っています… " + std::to_string(std::min(got, total)) + " / " +
-                              std::to_string(total);
+    const std::string receiving = r.japanese() ? "オーダーを受け取っています…" : "Receiving the orders…";
+    t->text = total < 0 ? receiving
+                        : receiving + " " + std::to_string(std::min(got, total)) + " / " + std::to_string(total);
   }
 }
 

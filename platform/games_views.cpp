@@ -243,7 +243,8 @@ void AchievementsView::show() {
     if (auto* t = row->findAs<TextField>("name_txt")) t->text = achievementTitle(i);
     if (auto* t = row->findAs<TextField>("joken_txt")) t->text = achievementCondition(i);
   }
-  setText("summary_txt", "達成 " + std::to_string(done) + " / 15");
+  bool ja = gameRoot(*this).japanese();
+  setText("summary_txt", (ja ? "達成 " : "Done ") + std::to_string(done) + " / 15");
 }
 
 // --- the leaderboard ----------------------------------------------------------------------
@@ -290,9 +291,10 @@ void RankingView::showPage(int page) {
     }
     const RankingAnswer::Entry& e = answer_.top[at];
     row->gotoAndStop(e.mine ? "mine" : "on");
-    if (auto* t = row->findAs<TextField>("rank_txt")) t->text = std::to_string(e.rank) + "位";
+    bool ja = gameRoot(*this).japanese();
+    if (auto* t = row->findAs<TextField>("rank_txt")) t->text = ja ? std::to_string(e.rank) + "位" : "#" + std::to_string(e.rank);
     if (auto* t = row->findAs<TextField>("player_txt"))
-      t->text = e.mine ? "あなた" : "プレイヤー " + e.player;
+      t->text = e.mine ? (ja ? "あなた" : "You") : (ja ? "プレイヤー " : "Player ") + e.player;
     if (auto* t = row->findAs<TextField>("score_txt")) t->text = withCommas(e.score);
   }
   setText("page_txt", std::to_string(page_ + 1) + " / " + std::to_string(pages()));
@@ -302,12 +304,18 @@ void RankingView::showPage(int page) {
 
 void RankingView::show() {
   GameRoot& r = gameRoot(*this);
-  setText("summary_txt", "トータルスコア 上位" + std::to_string(protocol::kRankingSize) + "人");
+  const std::string top = std::to_string(protocol::kRankingSize);
+  const std::string rank = std::to_string(answer_.myRank), players = std::to_string(answer_.players);
+  if (r.japanese()) {
+    setText("summary_txt", "トータルスコア 上位" + top + "人");
+  } else {
+    setText("summary_txt", "Total score: the top " + top);
+  }
   setText("empty_txt", answer_.top.empty() ? "まだ誰のスコアも登録されていません。" : "");
   if (answer_.myRank > 0) {
-    setText("mine_txt", "あなたの順位  " + std::to_string(answer_.myRank) + "位 / " +
-                            std::to_string(answer_.players) + "人");
-    setText("detail_txt", "トータルスコア " + withCommas(answer_.myScore));
+    setText("mine_txt", r.japanese() ? "あなたの順位  " + rank + "位 / " + players + "人"
+                                     : "Your rank  #" + rank + " of " + players);
+    setText("detail_txt", (r.japanese() ? "トータルスコア " : "Total score ") + withCommas(answer_.myScore));
   } else {
     setText("mine_txt", "あなたのスコアはまだ登録されていません");
     setText("detail_txt", "ラウンドを遊ぶと、トータルスコアが登録されます。");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <string_view>
 
 #include "core/game_root.h"
 #include "round/game_over_board.h"
@@ -25,17 +26,19 @@ Clip* slotButton(Stage& stage, int k) {
 
 // The clips that carry a round: the world, the bar, the falling panel, the
 // curtain, the coin panel and the run-time effects on the root.
+bool isRoundPart(std::string_view n) {
+  using namespace std::literals;
+  return n.empty() || n == "all"sv || n == "panel"sv || n == "touka"sv || n == "maku"sv || n == "coin_get_panel"sv;
+}
+
 template <class Fn>
 void forRoundClips(Clip& root, Fn&& fn) {
   auto walk = [&](auto& self, Clip& c) -> void {
     fn(c);
     for (auto& k : c.children()) self(self, *k);
   };
-  for (auto& c : root.children()) {
-    const std::string& n = c->name();
-    if (n.empty() || n == "all" || n == "panel" || n == "touka" || n == "maku" || n == "coin_get_panel")
-      walk(walk, *c);
-  }
+  for (auto& c : root.children())
+    if (isRoundPart(c->name())) walk(walk, *c);
 }
 
 // As forRoundClips, stopping at the first clip for which fn returns true.
@@ -47,11 +50,8 @@ bool forRoundClipsUntil(Clip& root, Fn&& fn) {
       if (self(self, *k)) return true;
     return false;
   };
-  for (auto& c : root.children()) {
-    const std::string& n = c->name();
-    if (n.empty() || n == "all" || n == "panel" || n == "touka" || n == "maku" || n == "coin_get_panel")
-      if (walk(walk, *c)) return true;
-  }
+  for (auto& c : root.children())
+    if (isRoundPart(c->name()) && walk(walk, *c)) return true;
   return false;
 }
 

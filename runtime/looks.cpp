@@ -548,7 +548,35 @@ bool LookBook::load(const std::filesystem::path& dir) {
   std::sort(files.begin(), files.end());
   bool ok = true;
   for (const auto& f : files) ok = loadFile(f) && ok;
+  auto table = std::filesystem::weakly_canonical(dir, ec).parent_path() / "texts" / "english.json";
+  if (!ec && std::filesystem::exists(table, ec)) {
+    std::string error;
+    if (english_.load(table, error)) applyEnglish(english_);
+    else {
+      errors_.push_back(error);
+      ok = false;
+    }
+  }
   return ok;
+}
+
+namespace {
+
+void giveEnglish(std::vector<Shape>& shapes, const EnglishTexts& table) {
+  for (auto& s : shapes) {
+    if (s.kind == Shape::Kind::Text && s.textEn.empty())
+      if (const std::string* en = table.find(s.text)) s.textEn = *en;
+    if (s.kind == Shape::Kind::Group) giveEnglish(s.shapes, table);
+  }
+}
+
+}  // namespace
+
+void LookBook::applyEnglish(const EnglishTexts& table) {
+  for (auto& [key, look] : looks_) {
+    giveEnglish(look.shapes, table);
+    for (auto& v : look.variants) giveEnglish(v.shapes, table);
+  }
 }
 
 }  // namespace velk

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/clip.h"
+#include "runtime/english_texts.h"
 #include "runtime/painter.h"
 #include "runtime/stage.h"
 
@@ -82,10 +83,16 @@ inline int lookFrame(const Clip& c) { return c.currentFrame() > 0 ? c.currentFra
 
 class LookBook : public BoundsSource {
  public:
-  // Reads every *.json in the folder (in name order). Returns false when
-  // anything was wrong; errors() says what and where. Looks that are fine load
-  // even from a file with errors elsewhere.
+  // Reads every *.json in the folder (in name order), and the English forms
+  // of their texts from texts/english.json beside the folder when it is
+  // there. Returns false when anything was wrong; errors() says what and
+  // where. Looks that are fine load even from a file with errors elsewhere.
   bool load(const std::filesystem::path& dir);
+  // Gives every Japanese text shape without an "en" of its own the table's
+  // English form (the looks loaded so far).
+  void applyEnglish(const EnglishTexts& table);
+  // The table texts are shown through in English (empty until load() found one).
+  const EnglishTexts& english() const { return english_; }
   bool loadFile(const std::filesystem::path& file);
   // Looks from JSON text; `name` stands for the file in messages.
   bool loadText(std::string_view name, std::string_view json);
@@ -113,6 +120,7 @@ class LookBook : public BoundsSource {
   std::unordered_map<std::string, Look, Hash, std::equal_to<>> looks_;
   std::vector<std::string> errors_;
   TextMeasure measure_;
+  EnglishTexts english_;
 };
 
 }  // namespace velk

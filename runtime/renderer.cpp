@@ -165,7 +165,7 @@ void Renderer::draw(const Clip& c, Painter& p) {
       drawShapes(p, *shapes, frame, en);
   }
   if (const auto* t = dynamic_cast<const TextField*>(&c); t && !t->text.empty())
-    p.text(t->text, {0, 0}, fieldStyle(*t));
+    p.text(english_ ? looks_.english().shown(t->text) : t->text, {0, 0}, fieldStyle(*t));
   for (const auto& child : c.children()) draw(*child, p);
   p.restore();
 }
@@ -176,8 +176,10 @@ std::optional<Rect> Renderer::subtreeBounds(const Clip& c, Painter& p) const {
     auto measure = [&p](std::string_view text, Point at, const TextStyle& s) { return p.measureText(text, at, s); };
     if (auto b = shapesBounds(*shapes, lookFrame(c), measure, c.stage() && c.stage()->englishTexts())) unite(box, *b);
   }
-  if (const auto* t = dynamic_cast<const TextField*>(&c); t && !t->text.empty())
-    unite(box, p.measureText(t->text, {0, 0}, fieldStyle(*t)));
+  if (const auto* t = dynamic_cast<const TextField*>(&c); t && !t->text.empty()) {
+    bool en = c.stage() && c.stage()->englishTexts();
+    unite(box, p.measureText(en ? looks_.english().shown(t->text) : t->text, {0, 0}, fieldStyle(*t)));
+  }
   for (const auto& child : c.children()) {
     if (!shown(*child)) continue;
     if (auto b = subtreeBounds(*child, p)) unite(box, transformed(*b, child->localTransform()));

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "runtime/line_break.h"
+
 namespace velk {
 
 EM_JS(void, vc_begin, (int t, int w, int h, uint32_t bg), { VC.begin(t, w, h, bg); });
@@ -26,6 +28,8 @@ EM_JS(void, vc_path, (const double* ops, int n, uint32_t fill, uint32_t stroke, 
       { VC.path(ops, n, fill, stroke, lw, alpha); });
 EM_JS(void, vc_measure, (const char* t, int len, double size, int bold, int emoji, double width, int align, double* out),
       { VC.measure(t, len, size, bold, emoji, width, align, out); });
+EM_JS(double, vc_line_width, (const char* t, int len, double size, int bold, int emoji),
+      { return VC.lineWidth(t, len, size, bold, emoji); });
 EM_JS(void, vc_text, (double ox, double oy, uint32_t color, double alpha), { VC.text(ox, oy, color, alpha); });
 EM_JS(int, vc_keep_begin, (int w, int h), { return VC.keepBegin(w, h); });
 EM_JS(void, vc_keep_end, (), { VC.keepEnd(); });
@@ -43,6 +47,10 @@ bool usableSize(const TextStyle& s) { return std::isfinite(s.size) && s.size > 0
 
 constexpr double kMaxKeptSide = 4096;
 constexpr size_t kKeptBudget = 96u << 20;  // bytes of bitmaps the page keeps
+constexpr double kBuildMsPerFrame = 4;
+// A bigger look (a backdrop as large as the screen) costs more to make and
+// copy than to draw.
+constexpr size_t kMaxKeptBytes = 2u << 20;
 
 double matrixScale(const Affine& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
@@ -67,6 +75,7 @@ void CanvasPainter::begin(int w, int h, double scale, double offsetX, double off
   }
   scale_ = scale;
   ++frame_;
+  buildMs_ = 0;
   vc_begin(target_, std::max(1, w), std::max(1, h), background);
   matrixSent_ = false;
   ++calls_;
@@ -177,11 +186,28 @@ void CanvasPainter::path(const Path& p, const ShapeStyle& s) {
   ++calls_;
 }
 
+const std::string& CanvasPainter::wrapped(std::string_view utf8, const TextStyle& s) {
+  std::string key = std::to_string(s.size) + '|' + std::to_string(s.width) + '|' + (s.bold ? 'b' : '-') +
+                    (s.font == TextFont::Emoji ? 'e' : '-') + '|';
+  key += utf8;
+  auto it = wrapped_.find(key);
+  if (it != wrapped_.end()) return it->second;
+  if (wrapped_.size() > 4096) wrapped_.clear();
+  int bold = s.bold, emoji = s.font == TextFont::Emoji;
+  std::string lines = wrapText(utf8, s.width, [&](std::string_view t) {
+    ++calls_;
+    return vc_line_width(t.data(), static_cast<int>(t.size()), s.size, bold, emoji);
+  });
+  return wrapped_.emplace(std::move(key), std::move(lines)).first->second;
+}
+
 // Lays the text out (the browser keeps the layout) and places its box at `at`
-// as the style asks, as the desktop painter does.
+// as the style asks, as the desktop painter does; a text with a width breaks
+// into the game's own lines first.
 Rect CanvasPainter::layout(std::string_view utf8, Point at, const TextStyle& s, Point* origin) {
   double box[3];
   int align = s.align == TextAlign::Centre ? 1 : s.align == TextAlign::Right ? 2 : 0;
+  if (s.width > 0) utf8 = wrapped(utf8, s);
   vc_measure(utf8.data(), static_cast<int>(utf8.size()), s.size, s.bold, s.font == TextFont::Emoji, s.width, align, box);
   ++calls_;
   double lx = box[0], w = box[1], h = box[2];
@@ -249,12 +275,13 @@ void CanvasPainter::drawKept(uint64_t owner, const void* key, const Rect& bounds
     double px0 = std::floor(bounds.x * rs) - 1, py0 = std::floor(bounds.y * rs) - 1;
     double w = std::ceil((bounds.x + bounds.w) * rs) + 1 - px0, h = std::ceil((bounds.y + bounds.h) * rs) + 1 - py0;
     size_t bytes = static_cast<size_t>(w * h * 4);
-    if (w > kMaxKeptSide || h > kMaxKeptSide || bytes > kKeptBudget / 4) {
+    if (w > kMaxKeptSide || h > kMaxKeptSide || bytes > kMaxKeptBytes || buildMs_ > kBuildMsPerFrame) {
       ++keptStats_.direct;
       draw();
       return;
     }
     evictKept(bytes);
+    double t0 = emscripten_get_now();
     int id = vc_keep_begin(static_cast<int>(w), static_cast<int>(h));
     std::vector<State> saved;
     saved.swap(stack_);
@@ -267,6 +294,7 @@ void CanvasPainter::drawKept(uint64_t owner, const void* key, const Rect& bounds
     keeping_ = false;
     stack_.swap(saved);
     vc_keep_end();
+    buildMs_ += emscripten_get_now() - t0;
     matrixSent_ = false;
     it = kept_.emplace(k, Kept{id, rs, px0, py0, bytes, 0}).first;
     keptStats_.bytes += bytes;

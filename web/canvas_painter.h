@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/painter.h"
@@ -38,7 +40,9 @@ class CanvasPainter final : public Painter {
   Rect measureText(std::string_view utf8, Point at, const TextStyle& s) override;
   // Still looks become bitmaps of the page (one per raster scale), copied on
   // later calls; as the desktop painter's, translucent or nested ones are
-  // drawn as they are.
+  // drawn as they are. A frame makes bitmaps for a few milliseconds at most
+  // (a new screen's many looks spread over its first frames); beyond that a
+  // look is drawn as it is until a later frame keeps it.
   void drawKept(uint64_t owner, const void* key, const Rect& bounds, const std::function<void()>& draw) override;
 
   struct KeptStats {
@@ -75,12 +79,17 @@ class CanvasPainter final : public Painter {
   };
   void evictKept(size_t incoming);
 
+  // Wrapped texts by style and text (the game's own line breaks).
+  const std::string& wrapped(std::string_view utf8, const TextStyle& s);
+  std::unordered_map<std::string, std::string> wrapped_;
+
   int target_;
   double scale_ = 1;
   bool keeping_ = false;
   std::map<KeptKey, Kept> kept_;
   KeptStats keptStats_;
   uint64_t frame_ = 0;
+  double buildMs_ = 0;  // spent making bitmaps in this frame
   std::vector<State> stack_{State{}};
   bool matrixSent_ = false;
   std::vector<double> ops_;

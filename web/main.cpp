@@ -83,7 +83,8 @@ struct FrameStats {
   uint64_t frames = 0;
   double totalMs = 0, maxMs = 0, renderMs = 0, renderMaxMs = 0;
   uint64_t maxTick = 0;
-  uint64_t over = 0;           // frames over the stage's frame budget
+  uint64_t over = 0;           // frames over the stage's frame time
+  uint64_t over47 = 0;         // frames over 47 ms (a slow phone's budget)
   std::vector<double> recent;  // tick + render times of the last frames
 };
 
@@ -149,6 +150,7 @@ class App : public Display {
     stats.totalMs += ms;
     if (ms > stats.maxMs) stats.maxMs = ms, stats.maxTick = stage.tickCount();
     if (ms > 1000.0 / stage.frameRate()) ++stats.over;
+    if (ms > 47) ++stats.over47;
     stats.recent.push_back(ms);
     if (stats.recent.size() > 600) stats.recent.erase(stats.recent.begin());
   }
@@ -312,6 +314,7 @@ EMSCRIPTEN_KEEPALIVE const char* velk_state() {
     j["frame_ms_max"] = s.maxMs;
     j["frame_ms_max_tick"] = s.maxTick;
     j["frames_over_budget"] = s.over;
+    j["frames_over_47ms"] = s.over47;
     j["frame_ms_p95_recent"] = r.empty() ? 0 : r[r.size() * 95 / 100];
     j["render_ms_mean"] = s.frames ? s.renderMs / s.frames : 0;
     j["render_ms_max"] = s.renderMaxMs;

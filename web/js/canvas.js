@@ -158,52 +158,16 @@ var VC = {
                     : '"Noto Sans CJK JP","Hiragino Sans","Hiragino Kaku Gothic ProN","Yu Gothic",Meiryo,sans-serif';
     return (bold ? 'bold ' : '') + size + 'px ' + fam;
   },
-  // Break opportunities: after a space, and between two characters where
-  // either is CJK (kana, ideographs, full-width forms), except before closing
-  // punctuation and small kana and after opening brackets.
-  noBreakBefore: '、。，．・：；？！ー」』）】〕〉》’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ!),.:;?',
-  noBreakAfter: '「『（【〔〈《‘“(',
-  isCjk: function (ch) {
-    var c = ch.codePointAt(0);
-    return (c >= 0x3000 && c <= 0x9fff) || (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff00 && c <= 0xffef) || c >= 0x1f000;
+  // The width of one line of text in a font (the game breaks the lines).
+  lineWidth: function (tp, tl, size, bold, emoji) {
+    if (!VC.measureCtx) VC.init();
+    var ctx = VC.measureCtx;
+    ctx.font = VC.fontOf(size, bold, emoji);
+    return ctx.measureText(UTF8ToString(tp, tl)).width;
   },
-  graphemes: function (s) {
-    if (typeof Intl !== 'undefined' && Intl.Segmenter) {
-      if (!VC.seg) VC.seg = new Intl.Segmenter('ja', { granularity: 'grapheme' });
-      var out = [];
-      for (var g of VC.seg.segment(s)) out.push(g.segment);
-      return out;
-    }
-    return Array.from(s);
-  },
-  wrapLine: function (ctx, para, width) {
-    var gs = VC.graphemes(para), lines = [], line = '', lastBreak = -1, i = 0;
-    var start = 0;
-    // Greedy: extend the line one grapheme at a time; on overflow cut at the
-    // last break opportunity, or before this grapheme if there is none.
-    var cur = [];
-    for (i = 0; i < gs.length; ++i) {
-      var g = gs[i];
-      var prev = cur.length ? cur[cur.length - 1] : null;
-      if (prev !== null) {
-        var can = prev === ' ' || ((VC.isCjk(prev) || VC.isCjk(g)) &&
-                  VC.noBreakBefore.indexOf(g) < 0 && VC.noBreakAfter.indexOf(prev) < 0);
-        if (can) lastBreak = cur.length;
-      }
-      cur.push(g);
-      if (cur.length > 1 && ctx.measureText(cur.join('')).width > width) {
-        var cut = lastBreak > 0 ? lastBreak : cur.length - 1;
-        lines.push(cur.slice(0, cut).join('').replace(/ +$/, ''));
-        cur = cur.slice(cut);
-        while (cur.length && cur[0] === ' ') cur.shift();
-        lastBreak = -1;
-      }
-    }
-    lines.push(cur.join(''));
-    return lines;
-  },
-  // The layout of a text: lines with their offsets, the logical box
-  // relative to the layout origin (top left of the first line's box).
+  // The layout of a text already broken into lines: their offsets, the
+  // logical box relative to the layout origin (top left of the first line's
+  // box); a width only aligns the lines in it.
   layout: function (text, size, bold, emoji, width, align) {
     var key = size + '|' + bold + '|' + emoji + '|' + width + '|' + align + '|' + text;
     var L = VC.layouts.get(key);
@@ -212,11 +176,7 @@ var VC = {
     if (!VC.measureCtx) VC.init();
     var ctx = VC.measureCtx;
     ctx.font = VC.fontOf(size, bold, emoji);
-    var paras = text.split('\n'), lines = [];
-    for (var p = 0; p < paras.length; ++p) {
-      if (width > 0) lines.push.apply(lines, VC.wrapLine(ctx, paras[p], width));
-      else lines.push(paras[p]);
-    }
+    var lines = text.split('\n');
     var m = ctx.measureText('Mあ'), asc = m.fontBoundingBoxAscent, desc = m.fontBoundingBoxDescent;
     if (!(asc > 0)) { asc = size * 1.16; desc = size * 0.288; }
     var lh = asc + desc, ws = [], wmax = 0;

@@ -59,7 +59,10 @@ class MeterGauge : public Clip {
 };
 
 // ExperienceBand (`obi`): 1 first cue (starts at the points before the new
-// one; to "stay"); 2 "stay"; 3 "on" (a point, 15 its ending); 16 "lvl_up"
+// one; to "stay"); 2 "stay"; 3 "on" (a point; 15 its ending closes the meter
+// and, with no spark in flight, resumes a parked turn; after a later point
+// has opened the meter again it leaves both to that point's slide, and during
+// the devil's last change it resumes nothing); 16 "lvl_up"
 // (22 the blinks are counted, 23 "be", 25 blinks again or, once the turn is
 // parked, lets the meter close into the level-up). Child `ppp` (BandColour).
 class ExperienceBand : public Clip {
