@@ -91,6 +91,7 @@ bool shareCovered(GameRoot& r) {
   if (r.how_to_on == 1) return true;
   if (Clip* how = r.find("footer.how_to"); how && (how->currentLabel() == "on" || how->currentLabel() == "off"))
     return true;
+  if (Clip* reward = r.find("coin_get_panel"); reward && reward->currentLabel() != "stay") return true;
   for (const char* d : {"error_dialog", "ok_dialog"})
     if (Clip* c = r.find(d); c && c->currentLabel() == "on") return true;
   return false;
