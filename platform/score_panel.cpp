@@ -260,8 +260,8 @@ ShareNotice::ShareNotice(std::string text) : Clip(kFrames) {
   cues({kFrames});
   mouseEnabled = false;
   mouseChildren = false;
-  // The notice wraps inside the screen, its box grown to the lines.
-  placeWith("txt", 1, kFrames, At{50, 352}, [text = std::move(text)]() -> std::unique_ptr<Clip> {
+  // The notice wraps inside the screen, below any reward panel it goes with.
+  placeWith("txt", 1, kFrames, At{50, 596}, [text = std::move(text)]() -> std::unique_ptr<Clip> {
     auto t = std::make_unique<PlainText>(text, 16.0, 0xffffffffu, TextField::Align::Centre);
     t->width = 380;
     return t;
