@@ -159,6 +159,13 @@ TEST_F(Contrast, EveryTextOnTheSessionsScreensStandsOutFromItsBackdrop) {
   ASSERT_TRUE(runTo([&] { return root().game_owari && clip("coin_get_panel")->currentFrame() == 11; }));
   measure("coin reward");
   toEnding("lost");
+  // The first share of the day: the reward panel waits on its OK button.
+  ASSERT_TRUE(runTo([&] { return stage->tappable(*clip("score_all.tweet_btn")); }, 600));
+  ASSERT_TRUE(tap("score_all.tweet_btn"));
+  ASSERT_TRUE(runTo([&] { return clip("coin_get_panel")->currentFrame() == 35; }, 200));
+  measure("share reward");
+  ASSERT_TRUE(tap("coin_get_panel.kakutei_btn"));
+  ASSERT_TRUE(runTo([&] { return clip("coin_get_panel")->currentLabel() == "stay"; }, 200));
   retry();
   place({3, 1, 6, 7, 8, 2, 4, 5});
   toEnding("won");
@@ -193,6 +200,9 @@ TEST_F(Contrast, EveryTextOnTheSessionsScreensStandsOutFromItsBackdrop) {
   measure("secret round");
   place({4, 5});
   toEnding("devil killed");
+  retry();
+  place({5, 4, 3, 1, 2});
+  toEnding("bear");
 
   std::ostringstream all, failing;
   for (const auto& m : table) {
