@@ -101,7 +101,7 @@ struct Measured {
   Argb color, backdrop;
 };
 
-struct Contrast : LooksFixture {
+struct Contrast : LooksFixture, ::testing::WithParamInterface<const char*> {
   // Draws the stage without its texts and measures each text against the
   // pixels it is painted on: the contrast that nine in ten of them reach.
   void measure(const std::string& screen) {
@@ -147,7 +147,9 @@ struct Contrast : LooksFixture {
   std::vector<Measured> table;
 };
 
-TEST_F(Contrast, EveryTextOnTheSessionsScreensStandsOutFromItsBackdrop) {
+// In Japanese and in English: the English texts are longer and wrap elsewhere.
+TEST_P(Contrast, EveryTextOnTheSessionsScreensStandsOutFromItsBackdrop) {
+  env.systemLanguage = GetParam();
   launch();
   measure("title");
   startNormal();
@@ -218,6 +220,9 @@ TEST_F(Contrast, EveryTextOnTheSessionsScreensStandsOutFromItsBackdrop) {
   EXPECT_TRUE(failing.str().empty()) << "texts below their contrast:\n" << failing.str();
   EXPECT_GT(table.size(), 100u) << "the screens showed their texts";
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, Contrast, ::testing::Values("ja", "en"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace velk::testing
