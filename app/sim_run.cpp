@@ -109,7 +109,6 @@ Round OrderPlayer::play(const std::string& order, bool last) {
   std::ostringstream err;
   StageOptions so;
   so.seed = o.seed;
-  so.checkUndeclaredCues = true;
   so.frameRate = CoreState::fps_normal;
   Stage stage(so);
   if (o.trace) stage.diagnostics().setSink([&err](std::string_view l) { err << l << '\n'; });
@@ -194,17 +193,17 @@ Round OrderPlayer::play(const std::string& order, bool last) {
     return r;
   }
   // The splash, then the title; a tap on the title leads into the normal stage.
-  if (!until([&] { return root.game_joutai == "title_gamen" && curtainOpen(); }))
+  if (!until([&] { return root.game_joutai == GameJoutai::title_gamen && curtainOpen(); }))
     stalled = "the title never came (root at frame " + std::to_string(root.currentFrame()) + ")";
   else if (!tapTitle())
     stalled = "the title button takes no tap";
-  else if (!until([&] { return root.game_joutai == "tsuujou" && curtainOpen() && !root.playing(); }))
+  else if (!until([&] { return root.game_joutai == GameJoutai::tsuujou && curtainOpen() && !root.playing(); }))
     stalled = "the normal stage never came (root at frame " + std::to_string(root.currentFrame()) + ")";
   else if (o.stage == "secret") {
     // As the mode switch does: the curtain's stage switch from the normal stage.
     root.at("maku").gotoAndPlay("on");
     stage.drain();
-    if (!until([&] { return root.game_joutai == "himitsu" && curtainOpen() && !root.playing(); }))
+    if (!until([&] { return root.game_joutai == GameJoutai::himitsu && curtainOpen() && !root.playing(); }))
       stalled = "the secret stage never came (root at frame " + std::to_string(root.currentFrame()) + ")";
   }
 

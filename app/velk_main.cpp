@@ -90,8 +90,8 @@ class Report {
     }
     auto* root = dynamic_cast<velk::GameRoot*>(stage_.root());
     if (!root) return;
-    if (root->game_joutai != screen_) {
-      screen_ = root->game_joutai;
+    if (toText(root->game_joutai) != screen_) {
+      screen_ = toText(root->game_joutai);
       line("screen=" + screen_, now);
     }
     velk::Clip* maku = root->find("maku");

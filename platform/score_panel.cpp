@@ -64,7 +64,6 @@ ScorePanel::ScorePanel() : Clip(kFrames) {
   label("hakkiri_off", kHakkiriOff);
   label("coin_get_on", kCoinOn);
   label("coin_get_off", kCoinOff);
-  cues({1, kStay, kHikaemeUp, 44, 46, 55, 60, kHakkiriUp, 68, 73, 75, 77, 91, kCoinUp, 99, 104, 106, 108});
   place<SharePlate>("panel", 1, kFrames, At{-52, 76});
   place<Button>("tweet_btn", 1, kFrames, At{-52, 76}, std::string("score_all.tweet_btn"), Rect{-40, -26, 80, 52});
   place<ShareMark>("t_bird", 1, kFrames, At{-52, 76});
@@ -197,6 +196,7 @@ void ScorePanel::cue(int frame) {
     case 106:
       backModestIfCapsule();
       break;
+    default: noCue();
   }
 }
 
@@ -204,7 +204,7 @@ ShareFacts ScorePanel::facts() {
   auto& r = gameRoot(*this);
   ShareFacts f;
   f.lang = r.lang_i;
-  f.mode = r.mode_i;
+  f.mode = toText(r.mode_i);
   f.capsuleOpen = r.gacha_on;
   f.pictures = r.local_G_get_i;
   f.roundOver = r.game_owari;
@@ -239,25 +239,23 @@ void ScorePanel::share() {
 ShareMark::ShareMark() : Clip(2) {
   setLook("score_all.t_bird");
   label("stay", 2);
-  cues({1});
   mouseEnabled = false;
   mouseChildren = false;
 }
 
 void ShareMark::cue(int frame) {
   if (frame == 1) gotoAndStop("stay");
+  else noCue();
 }
 
 SharePlate::SharePlate() : Clip(1) {
   setLook("score_all.panel");
   label("stay", 1);
-  cues({});
   mouseEnabled = false;
 }
 
 ShareNotice::ShareNotice(std::string text) : Clip(kFrames) {
   setLook("share_notice");
-  cues({kFrames});
   mouseEnabled = false;
   mouseChildren = false;
   // The notice wraps inside the screen, below any reward panel it goes with.
@@ -270,6 +268,7 @@ ShareNotice::ShareNotice(std::string text) : Clip(kFrames) {
 
 void ShareNotice::cue(int frame) {
   if (frame == kFrames) removeSelf();
+  else noCue();
 }
 
 void showShareNotice(GameRoot& root, const std::string& text) {

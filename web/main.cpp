@@ -293,7 +293,7 @@ EMSCRIPTEN_KEEPALIVE const char* velk_state() {
   if (app) {
     j["fps"] = app->stage.frameRate();
     if (GameRoot* root = app->root()) {
-      j["screen"] = root->game_joutai;
+      j["screen"] = std::string(toText(root->game_joutai));
       Clip* maku = root->find("maku");
       j["curtain_rest"] = maku && maku->currentLabel() == "stay" && !maku->playing();
       j["ending"] = endingOf(*root);

@@ -101,10 +101,7 @@ TerrainCorner::TerrainCorner(Corner corner, int totalFrames)
   label("flat2", kFlat2);
   label(sinksFirst ? "deko" : "boko", kSecond);
   label("flat3", kFlat3);
-  cues(cycleCues());
 }
-
-std::vector<int> TerrainCorner::cycleCues() { return {1, kFirst, kFlat2, kSecond, kFlat3, kCycleEnd}; }
 
 void TerrainCorner::cue(int frame) {
   auto& r = gameRoot(*this);
@@ -134,6 +131,7 @@ void TerrainCorner::cue(int frame) {
     case kCycleEnd:
       gotoAndPlay(kFlat);  // round again: the next stomp makes the first change
       break;
+    default: noCue();
   }
 }
 
@@ -160,7 +158,6 @@ SecretElementStandIn::SecretElementStandIn(int slot) : Clip(10), slot_(slot) {
   setLook("secret.element_stand_in." + slotName(slot));
   label("stay", 2);
   label("on", 3);
-  cues({1, 3, 8, 10});
   Corner c;
   if (slotCorner(slot, c)) place<TerrainCorner>("dekoboko", 1, 10, At{}, c);
 }
@@ -182,6 +179,7 @@ void SecretElementStandIn::cue(int frame) {
     case 10:
       idle();
       break;
+    default: noCue();
   }
 }
 
@@ -189,7 +187,6 @@ void SecretElementStandIn::cue(int frame) {
 
 SecretHeroHearts::SecretHeroHearts() : Clip(1) {
   setLook("secret.hero_hearts");
-  cues({1});
   constexpr int kColumns = 14;
   constexpr double kStep = 16;
   for (int k = 1; k <= 42; ++k)
@@ -198,7 +195,7 @@ SecretHeroHearts::SecretHeroHearts() : Clip(1) {
 }
 
 void SecretHeroHearts::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   stopHearts(*this);
   gameRoot(*this).heart_set_himitsu_F();
 }
@@ -241,9 +238,6 @@ SecretWorld::SecretWorld(SecretWorldParts parts) : SecretWorldBase(kFrames) {
   label("st_up", kStUp);
   label("st_dis", kStDis);
   label("st_dis_stay", kStDisStay);
-  std::vector<int> cueFrames{1, kKazanEnd, kNaosuKazanOff, kNaosuEnd, kSameruEnd, kStUpPanel, kStUpEnd};
-  for (int f = kStDis + 1; f <= kStDisStay; ++f) cueFrames.push_back(f);
-  cues(cueFrames);
 
   const int last = kFrames;
   auto piece = [&](const std::string& name, RestingStandIn::Labels labels, At at = {}) {
@@ -354,6 +348,7 @@ void SecretWorld::cue(int frame) {
       hold();
       at("yuusha").gotoAndPlay("boss_sen_kaishi");
       break;
+    default: noCue();
   }
 }
 

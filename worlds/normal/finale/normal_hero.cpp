@@ -51,10 +51,6 @@ NormalHero::NormalHero() : FinaleClip(kFrames, "finale.hero") {
   label("boss_att", 1034);
   label("panda_end", 1061);
   label("suketo", 1241);
-  cues({1,   30,  45,  48,  96,  108, 109, 137, 143, 146, 167, 169,  170,  191,  238,  241,  266, 277,
-        278, 301, 317, 325, 331, 335, 336, 372, 376, 378, 379, 392,  408,  414,  416,  430,  431, 453,
-        470, 537, 540, 588, 592, 608, 609, 626, 636, 664, 665, 667,  672,  699,  716,  728,  750, 779,
-        873, 879, 970, 971, 982, 1015, 1024, 1025, 1035, 1036, 1037, 1051, 1060, 1087, 1117, 1240, 1284});
 
   // The figure and its looks.
   place<HeroFigure>("p", 1, kFrames);
@@ -367,12 +363,13 @@ void NormalHero::cue(int frame) {
     case 1284:
       gotoAndPlay("last_gouryu");  // the ally has saved the hero
       break;
+    default: noCue();
   }
 }
 
 // --- PandaFarewell -------------------------------------------------------------------
 
-PandaFarewell::PandaFarewell() : FinaleClip(40, "finale.panda_farewell") { cues({1, 40}); }
+PandaFarewell::PandaFarewell() : FinaleClip(40, "finale.panda_farewell") {}
 
 void PandaFarewell::cue(int frame) {
   switch (frame) {
@@ -383,6 +380,7 @@ void PandaFarewell::cue(int frame) {
       hold();
       hero().play();
       break;
+    default: noCue();
   }
 }
 
