@@ -85,8 +85,8 @@ namespace {
 // A dialog, the how-to pages or a panel of the other menu is open: their
 // close buttons sit where the share button would.
 bool shareCovered(GameRoot& r) {
-  const std::string& s = r.game_joutai;
-  if (s == "dialog" || s == "dialog_title" || s.rfind("sonota_", 0) == 0) return true;
+  std::string_view s = toText(r.game_joutai);
+  if (s == "dialog" || s == "dialog_title" || s.substr(0, 7) == "sonota_") return true;
   if (r.how_to_on == 1) return true;
   if (Clip* how = r.find("footer.how_to"); how && (how->currentLabel() == "on" || how->currentLabel() == "off"))
     return true;

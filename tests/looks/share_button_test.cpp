@@ -66,7 +66,7 @@ TEST_F(ShareButton, StaysOutOfTheWayOfEveryCloseButton) {
     // A tap there closes; the share button comes back.
     ASSERT_TRUE(stage->tap(centre(c.close)));
     settle();
-    if (root().game_joutai == "sonota") send("footer.sonota", "stay"), root().game_joutai = "tsuujou";
+    if (root().game_joutai == GameJoutai::sonota) send("footer.sonota", "stay"), root().game_joutai = GameJoutai::tsuujou;
     settle();
     EXPECT_TRUE(shareOffered());
   }
@@ -75,7 +75,7 @@ TEST_F(ShareButton, StaysOutOfTheWayOfEveryCloseButton) {
   ASSERT_TRUE(tap("coin_all.gacha_btn"));
   ASSERT_TRUE(runUntil([&] { return stage->tappable(*clip("footer.gacha_all.gacha.yazirushi.open_btn")); }, 600));
   ASSERT_TRUE(tap("footer.gacha_all.gacha.yazirushi.open_btn"));
-  ASSERT_TRUE(runUntil([&] { return root().game_joutai == "gacha" && !root().gacha_chu && shareOffered(); }, 2000));
+  ASSERT_TRUE(runUntil([&] { return root().game_joutai == GameJoutai::gacha && !root().gacha_chu && shareOffered(); }, 2000));
   Point close = centre("footer.gacha_all.gacha.close_btn");
   EXPECT_EQ(hitAt(close), "footer.gacha_all.gacha.close_btn");
   Point share = shareButton()->localToGlobal({0, 0});
