@@ -181,8 +181,8 @@ CoinDisplay::CoinDisplay() : Clip(45) {
   label("gacha_on", 6);
   label("gacha_off", 32);
   label("off", 45);
-  place<PlainText>("coin_i_txt", 1, 45, At{70, 14}, std::string(), 24.0, 0xff8a8a8au);
-  place<PlainText>("batsu_txt", 1, 45, At{48, 14}, std::string("×"), 24.0, 0xff8a8a8au);
+  place<PlainText>("coin_i_txt", 1, 45, At{70, 14}, std::string(), 24.0, 0xff5a5a5au);
+  place<PlainText>("batsu_txt", 1, 45, At{48, 14}, std::string("×"), 24.0, 0xff5a5a5au);
   place<Button>("gacha_btn", 1, 45, At{24, 28}, std::string("coin_all.gacha_btn"), Rect{-22, -22, 44, 44});
   place<CapsuleIcon>("gacha", 1, 45, At{24, 28});
 }

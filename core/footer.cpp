@@ -204,9 +204,9 @@ SkipButton::SkipButton() : Clip(kOnPush) {
   label("on_push", kOnPush);
   setHitArea(kRowButton);
   place<Button>("skip_btn", kOn, kOn, At{}, std::string(), kRowButton);
-  place<SkipMark>("skip_mark", kOn, kOn, At{0, -50});
+  place<SkipMark>("skip_mark", kOn, kOn, At{0, -60});
   place<Button>("skip_push_btn", kOnPush, kOnPush, At{}, std::string(), kRowButton);
-  place<SkipMarkWithSound>("skip_mark_se", kOnPush, kOnPush, At{0, -50});
+  place<SkipMarkWithSound>("skip_mark_se", kOnPush, kOnPush, At{0, -60});
 }
 
 void SkipButton::press(bool byPlayer) {

@@ -38,7 +38,7 @@ void TitleLogos::cue(int frame) {
 }
 
 VersionLabel::VersionLabel() : Clip(1) {
-  place<PlainText>("ver_txt", 1, 1, At{}, std::string(), 14.0, 0xff6a6a6au, TextField::Align::Right);
+  place<PlainText>("ver_txt", 1, 1, At{}, std::string(), 14.0, 0xff263238u, TextField::Align::Right);
 }
 
 void VersionLabel::cue(int frame) {

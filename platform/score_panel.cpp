@@ -80,6 +80,36 @@ void ScorePanel::setScoreColour(uint32_t rgb) {
   if (auto* t = atAs<TextField>("score_i")) t->color = 0xff000000u | rgb;
 }
 
+namespace {
+
+// A dialog, the how-to pages or a panel of the other menu is open: their
+// close buttons sit where the share button would.
+bool shareCovered(GameRoot& r) {
+  std::string_view s = toText(r.game_joutai);
+  if (s == "dialog" || s == "dialog_title" || s.substr(0, 7) == "sonota_") return true;
+  if (r.how_to_on == 1) return true;
+  if (Clip* how = r.find("footer.how_to"); how && (how->currentLabel() == "on" || how->currentLabel() == "off"))
+    return true;
+  if (Clip* reward = r.find("coin_get_panel"); reward && reward->currentLabel() != "stay") return true;
+  for (const char* d : {"error_dialog", "ok_dialog"})
+    if (Clip* c = r.find(d); c && c->currentLabel() == "on") return true;
+  return false;
+}
+
+}  // namespace
+
+void ScorePanel::cover(bool on) {
+  if (on == covered_) return;
+  covered_ = on;
+  // The score stays; the button, its plate and its mark go.
+  setLook(on ? "score_all.covered" : "score_all");
+  for (const char* part : {"tweet_btn", "panel", "t_bird"})
+    if (Clip* c = child(part)) {
+      c->visible = !on;
+      if (std::string_view(part) == "tweet_btn") c->mouseEnabled = !on;
+    }
+}
+
 void ScorePanel::armShare(bool on) {
   Clip& btn = at("tweet_btn");
   if (on) btn.listen([this] { share(); });
@@ -119,6 +149,7 @@ void ScorePanel::cue(int frame) {
       t_bun_Hashtag = r.SnsHashtag_AppName + " " + (r.lang_i == "ja" ? r.SnsHashtag_Tamsu : r.SnsHashtag_Tamsu_en);
       letterboxShift(*this, r, ScreenEdge::TopRight);
       at("score_i").mouseEnabled = false;
+      onEnterFrame([this] { cover(shareCovered(gameRoot(*this))); });
       gotoAndStop("stay");
       break;
     }
@@ -227,7 +258,12 @@ ShareNotice::ShareNotice(std::string text) : Clip(kFrames) {
   setLook("share_notice");
   mouseEnabled = false;
   mouseChildren = false;
-  place<PlainText>("txt", 1, kFrames, At{240, 388}, std::move(text), 16.0, 0xffffffffu, TextField::Align::Centre);
+  // The notice wraps inside the screen, below any reward panel it goes with.
+  placeWith("txt", 1, kFrames, At{50, 596}, [text = std::move(text)]() -> std::unique_ptr<Clip> {
+    auto t = std::make_unique<PlainText>(text, 16.0, 0xffffffffu, TextField::Align::Centre);
+    t->width = 380;
+    return t;
+  });
 }
 
 void ShareNotice::cue(int frame) {

@@ -13,6 +13,8 @@
 #include "worlds/normal/finale/log_house_visit.h"
 #include "worlds/normal/finale/tower_visit.h"
 #include "worlds/normal/finale/town_visit.h"
+#include "core/game_texts.h"
+#include "core/ui_parts.h"
 
 namespace velk {
 
@@ -23,6 +25,46 @@ bool allMax(const GameRoot& r) {
     if (!r.m(k).max) return false;
   return true;
 }
+
+}  // namespace
+
+namespace {
+
+// "VS 親分ザコ" over the fight while the enemy's hearts stand: which fight the
+// hero is in, the fatal one too.
+class FightCaption : public Clip {
+ public:
+  FightCaption() : Clip(2) {
+    setLook("finale.fight_caption");
+    label("stay", 1);
+    label("on", 2);
+    mouseEnabled = false;
+    mouseChildren = false;
+    place<PlainText>("vs_txt", 1, 2, At{0, -11}, std::string(), 18.0, 0xffffffffu, TextField::Align::Centre);
+  }
+
+ protected:
+  void cue(int frame) override {
+    if (frame != 1) return noCue();
+    hold();
+    onEnterFrame([this] { update(); });
+  }
+
+ private:
+  void update() {
+    GameRoot& r = gameRoot(*this);
+    Clip* hero = parent();
+    Clip* enemyHeart = hero ? hero->child("e1") : nullptr;
+    const std::string step = r.finale_route.empty() ? std::string() : r.finale_route.back();
+    const bool fighting = (step.find("minion") != std::string::npos || step == "boss") && enemyHeart &&
+                          enemyHeart->currentLabel() != "no";
+    if (auto* t = findAs<TextField>("vs_txt")) {
+      t->bold = true;
+      t->text = fighting ? "VS " + gameText("route." + step, r.lang_i) : std::string();
+    }
+    if (fighting != (currentFrame() == 2)) gotoAndStop(fighting ? "on" : "stay");
+  }
+};
 
 }  // namespace
 
@@ -67,6 +109,7 @@ NormalHero::NormalHero() : FinaleClip(kFrames, "finale.hero") {
   place<FinaleKing>("ousama", 1, kFrames);
   place<BossHeartStrip>("sakujo", 1, kFrames, At{0, 62});
   place<NormalBattleScript>("sentou", 1, kFrames);
+  place<FightCaption>("vs", 1, kFrames, At{240, 116});
   // The scenes: each is built on the frame where the hero holds for it.
   place<LogHouseVisit>("log_house", 48, 48);
   place<CastleVisitPicker>("castle", 169, 169);
