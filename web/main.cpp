@@ -297,6 +297,7 @@ EMSCRIPTEN_KEEPALIVE const char* velk_state() {
       Clip* maku = root->find("maku");
       j["curtain_rest"] = maku && maku->currentLabel() == "stay" && !maku->playing();
       j["ending"] = endingOf(*root);
+      j["lang"] = root->lang_i;
       if (roundEnded(*root)) j["round"] = roundFields(app->stage, 0);
       if (Clip* h = root->find("footer.how_to")) j["how_to"] = std::string(h->currentLabel());
       if (root->S_iroiro) j["queued_orders"] = root->S_iroiro->getTextList("s_order");
@@ -373,6 +374,7 @@ int main() {
   env.dataDir = "/data";
   env.f_ww = page_width();
   env.f_hh = page_height();
+  env.systemLanguage = pageText("language");  // the browser's, e.g. "ja" or "en-US"
   env.audio = app->audio.get();
   env.quit = [] {};  // a page is closed by its browser
   env.openUrl = [](const std::string& url) { page_open_url(url.c_str()); };
