@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "app/stage_view.h"
@@ -109,7 +110,6 @@ Round OrderPlayer::play(const std::string& order, bool last) {
   std::ostringstream err;
   StageOptions so;
   so.seed = o.seed;
-  so.checkUndeclaredCues = true;
   so.frameRate = CoreState::fps_normal;
   Stage stage(so);
   if (o.trace) stage.diagnostics().setSink([&err](std::string_view l) { err << l << '\n'; });
@@ -194,17 +194,17 @@ Round OrderPlayer::play(const std::string& order, bool last) {
     return r;
   }
   // The splash, then the title; a tap on the title leads into the normal stage.
-  if (!until([&] { return root.game_joutai == "title_gamen" && curtainOpen(); }))
+  if (!until([&] { return root.game_joutai == GameJoutai::title_gamen && curtainOpen(); }))
     stalled = "the title never came (root at frame " + std::to_string(root.currentFrame()) + ")";
   else if (!tapTitle())
     stalled = "the title button takes no tap";
-  else if (!until([&] { return root.game_joutai == "tsuujou" && curtainOpen() && !root.playing(); }))
+  else if (!until([&] { return root.game_joutai == GameJoutai::tsuujou && curtainOpen() && !root.playing(); }))
     stalled = "the normal stage never came (root at frame " + std::to_string(root.currentFrame()) + ")";
   else if (o.stage == "secret") {
     // As the mode switch does: the curtain's stage switch from the normal stage.
     root.at("maku").gotoAndPlay("on");
     stage.drain();
-    if (!until([&] { return root.game_joutai == "himitsu" && curtainOpen() && !root.playing(); }))
+    if (!until([&] { return root.game_joutai == GameJoutai::himitsu && curtainOpen() && !root.playing(); }))
       stalled = "the secret stage never came (root at frame " + std::to_string(root.currentFrame()) + ")";
   }
 
@@ -316,10 +316,15 @@ Round OrderPlayer::play(const std::string& order, bool last) {
 }
 
 unsigned jobsFor(const Options& o) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)o;
+  return 1;  // a build without threads
+#else
   size_t orders = std::max<size_t>(1, o.orders.size());
   if (!o.dataDir.empty() || !o.server.empty() || !o.pngAt.empty()) return 1;
   unsigned jobs = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
   return static_cast<unsigned>(std::min<size_t>(jobs, orders));
+#endif
 }
 
 int run(const Options& o, std::ostream& out, std::ostream& err) {
@@ -336,13 +341,14 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     out << r.report.dump() << '\n';
     status = std::max(status, r.status);
   };
-  unsigned jobs = jobsFor(o);
-  if (jobs <= 1) {
+  auto oneAfterAnother = [&] {
     OrderPlayer player(o, assets);
     for (size_t i = 0; i < orders.size(); ++i) write(player.play(orders[i], i + 1 == orders.size()));
     out.flush();
     return status;
-  }
+  };
+  unsigned jobs = jobsFor(o);
+  if (jobs <= 1) return oneAfterAnother();
   // Each thread plays the next order not taken yet on a game of its own; the
   // reports are written as soon as all before them are.
   std::vector<std::optional<Round>> done(orders.size());
@@ -359,7 +365,15 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
   };
   std::vector<std::thread> threads;
-  for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(work);
+  for (unsigned j = 0; j < jobs; ++j) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error& e) {
+      err << "velk-sim: " << threads.size() << " of " << jobs << " threads started (" << e.what() << ")\n";
+      break;
+    }
+  }
+  if (threads.empty()) return oneAfterAnother();
   for (size_t i = 0; i < orders.size(); ++i) {
     std::unique_lock lock(m);
     ready.wait(lock, [&] { return done[i].has_value(); });

@@ -20,6 +20,7 @@
 #include "platform/desktop_sharing.h"
 #include "platform/score_panel.h"
 #include "game/round_driver.h"
+#include "round/level_marker.h"
 #include "runtime/store.h"
 #include "runtime/stage.h"
 
@@ -59,7 +60,9 @@ const char* kUsage =
     "figures to stderr: \"velk: report EVENT AT_MS\" with AT_MS the wall clock in\n"
     "milliseconds since 1970, for the events main, sounds-ready, window-open,\n"
     "first-frame, screen=STATE (the screen\n"
-    "state changes), curtain-rest (the curtain opened), ending=NAME, and every\n"
+    "state changes), curtain-rest (the curtain opened), ending=NAME, reward and\n"
+    "reward-ok (a coin reward panel opens; it waits on its OK button),\n"
+    "level-up=CAPTION (an element's level-up badge stands), and every\n"
     "second fps=SHOWN/RATE (frames shown per second over that second / the\n"
     "stage's rate).\n";
 
@@ -87,8 +90,8 @@ class Report {
     }
     auto* root = dynamic_cast<velk::GameRoot*>(stage_.root());
     if (!root) return;
-    if (root->game_joutai != screen_) {
-      screen_ = root->game_joutai;
+    if (toText(root->game_joutai) != screen_) {
+      screen_ = toText(root->game_joutai);
       line("screen=" + screen_, now);
     }
     velk::Clip* maku = root->find("maku");
@@ -98,6 +101,21 @@ class Report {
     std::string ending = velk::endingOf(*root);
     if (ending != ending_ && !ending.empty()) line("ending=" + ending, now);
     ending_ = ending;
+    // A reward panel opening, and waiting on its OK button.
+    velk::Clip* reward = root->find("coin_get_panel");
+    int rewardFrame = reward ? reward->currentFrame() : 0;
+    if (rewardFrame != rewardFrame_) {
+      if (rewardFrame == 3 || rewardFrame == 25) line("reward", now);
+      if (rewardFrame == 35) line("reward-ok", now);
+      rewardFrame_ = rewardFrame;
+    }
+    // An element's level-up badge standing at its full size.
+    for (const auto& c : root->children())
+      if (auto* fx = dynamic_cast<const velk::LevelUpEffect*>(c.get());
+          fx && fx->element && fx->currentFrame() == 12 && fx->uid() != lastBadge_) {
+        lastBadge_ = fx->uid();
+        line("level-up=" + fx->caption(), now);
+      }
   }
 
  static double epochMs() {
@@ -113,6 +131,8 @@ class Report {
   velk::Stage& stage_;
   bool firstFrame_ = false, curtainRest_ = false;
   std::string screen_, ending_;
+  int rewardFrame_ = 0;
+  uint64_t lastBadge_ = 0;
   int frames_ = 0;
   double secondStart_ = 0;
 };

@@ -49,10 +49,10 @@ struct BenchGame {
   // The title, a tap on it, and the normal stage at rest; an empty text when
   // it got there.
   std::string toNormalStage() {
-    if (!runUntil([&] { return root().game_joutai == "title_gamen" && curtainOpen(); }))
+    if (!runUntil([&] { return root().game_joutai == GameJoutai::title_gamen && curtainOpen(); }))
       return "the title never came";
     if (!stage.tapPath("title_btn")) return "the title takes no tap";
-    if (!runUntil([&] { return root().game_joutai == "tsuujou" && curtainOpen() && !root().playing(); }))
+    if (!runUntil([&] { return root().game_joutai == GameJoutai::tsuujou && curtainOpen() && !root().playing(); }))
       return "the normal stage never came";
     return {};
   }

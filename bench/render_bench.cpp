@@ -18,7 +18,6 @@ namespace {
 class Animated : public Clip {
  public:
   Animated(std::string look, int frames) : Clip(frames) {
-    cues({});
     setLook(std::move(look));
   }
 };

@@ -12,13 +12,11 @@ class Runner : public velk::Clip {
  public:
   Runner() : Clip(96) {
     label("loop", 1);
-    std::vector<int> f;
-    for (int i = 4; i <= 96; i += 4) f.push_back(i);
-    cues(f);
   }
 
  protected:
   void cue(int frame) override {
+    if (frame % 4 != 0) return noCue();
     ++cueWork;
     if (frame == 96) gotoAndPlay("loop");
   }
@@ -26,12 +24,13 @@ class Runner : public velk::Clip {
 
 class Still : public velk::Clip {
  public:
-  Still() : Clip(10) {
-    cues({1});
-  }
+  Still() : Clip(10) {}
 
  protected:
-  void cue(int) override { stop(); }
+  void cue(int frame) override {
+    if (frame == 1) stop();
+    else noCue();
+  }
 };
 
 // 12 groups of 25: 5 runners and 20 still clips each, the still ones nested.

@@ -15,7 +15,6 @@ namespace velk {
 
 PictureHolder::PictureHolder() : Clip(100) {
   for (int k = 1; k <= 7; ++k) label("p" + std::to_string(k), kPageRanges[k - 1].i_kara);
-  cues({1});
   mouseEnabled = false;
   mouseChildren = false;
   for (int n = 1; n <= 100; ++n) {
@@ -27,6 +26,7 @@ PictureHolder::PictureHolder() : Clip(100) {
 
 void PictureHolder::cue(int frame) {
   if (frame == 1) hold();
+  else noCue();
 }
 
 // --- CapsuleBox -------------------------------------------------------------------------
@@ -37,7 +37,6 @@ CapsuleBox::CapsuleBox() : Clip(kFrames) {
   label("open", 2);
   label("hamekomi_on", 74);
   label("owari", 81);
-  cues({1, 25, 31, 41, 52, 63, 64, 71, 72, 73, 74, 79, 80, 94});
   mouseEnabled = false;
   mouseChildren = false;
   place<PictureHolder>("panel", 1, kFrames, At{0, -6, 1.6, 1.6});
@@ -138,7 +137,7 @@ void CapsuleBox::cue(int frame) {
       break;
     case 25:
       r.se_F("coin_in");
-      r.game_joutai = "gacha_now";
+      r.game_joutai = GameJoutai::gacha_now;
       break;
     case 31:
       r.se_F("gacha1");
@@ -196,8 +195,9 @@ void CapsuleBox::cue(int frame) {
       r.gacha_chu = false;
       r.tweet_on_F("hikaeme");
       gotoAndStop("toziru");
-      r.game_joutai = "gacha";
+      r.game_joutai = GameJoutai::gacha;
       break;
+    default: noCue();
   }
 }
 

@@ -34,12 +34,7 @@ constexpr BackdropState kBackdrop[] = {
 
 CapsuleBackdrop::CapsuleBackdrop() : Clip(kFrames) {
   setLook("capsule.haikei");
-  std::vector<int> cueFrames{1};
-  for (const auto& s : kBackdrop) {
-    label(s.label, s.frame);
-    if (s.achievement) cueFrames.push_back(s.frame);
-  }
-  cues(cueFrames);
+  for (const auto& s : kBackdrop) label(s.label, s.frame);
   mouseEnabled = false;
   mouseChildren = false;
 }
@@ -63,8 +58,13 @@ void CapsuleBackdrop::cue(int frame) {
     gotoAndStop(stateFor(r));
     return;
   }
+  bool unlocks = false;
   for (const auto& s : kBackdrop)
-    if (s.frame == frame && s.achievement) r.GameService_UnlockAchievement(s.achievement);
+    if (s.frame == frame && s.achievement) {
+      r.GameService_UnlockAchievement(s.achievement);
+      unlocks = true;
+    }
+  if (!unlocks) noCue();
 }
 
 // --- OpenArrow -----------------------------------------------------------------------
@@ -75,7 +75,6 @@ OpenArrow::OpenArrow() : Clip(kFrames) {
   label("on", 3);
   label("be", 8);
   label("open", 44);
-  cues({1, 2, 7, 43, 56});
   place<Button>("open_btn", 1, kFrames, At{}, std::string("capsule.open_btn"), Rect{-70, -60, 140, 120});
 }
 
@@ -100,6 +99,7 @@ void OpenArrow::cue(int frame) {
     case 56:
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 
@@ -109,7 +109,6 @@ CapsuleMachine::CapsuleMachine() : Clip(kFrames) {
   label("stay", 2);
   label("on", 7);
   label("off", 17);
-  cues({1, 2, 7, 17});
   place<CapsuleBackdrop>("haikei", 7, kFrames);
   place<Picture>("body", 7, kFrames, At{240, 190}, std::string("capsule.machine"));
   place<PlainText>("get_i", 1, kFrames, At{420, 274}, std::string("0"), 26.0, 0xff4e342eu, TextField::Align::Right);
@@ -145,7 +144,7 @@ void CapsuleMachine::startDraw() {
   r.gacha_open_ready = false;
   r.gacha_chu = true;
   // The back key leaves a running draw alone from its first frame on.
-  r.game_joutai = "gacha_now";
+  r.game_joutai = GameJoutai::gacha_now;
   r.tweet_off_F();
   at("yazirushi").gotoAndPlay("open");
   if (parent()) parent()->at("box").gotoAndPlay("open");
@@ -170,6 +169,7 @@ void CapsuleMachine::cue(int frame) {
     case 17:
       disarmClose();
       break;
+    default: noCue();
   }
 }
 

@@ -29,7 +29,6 @@ CapsuleScreen::CapsuleScreen() : Clip(kFrames) {
   label("stay", 2);
   label("on", 11);
   label("off", 19);
-  cues({1, 2, 11, 19});
   place<CapsuleMachine>("gacha", 1, kFrames, At{0, 0});
   place<PictureBook>("page", 1, kFrames, At{0, 376});
   place<CapsuleBox>("box", 1, kFrames, At{240, 190});
@@ -66,9 +65,10 @@ void CapsuleScreen::cue(int frame) {
       at("page").gotoAndStop("stay");
       at("gacha").gotoAndStop("stay");
       r.gacha_fps_off_F();
-      r.game_joutai = r.mode_i == "tsuujou" ? "tsuujou" : "himitsu";
+      r.game_joutai = r.mode_i == GameMode::tsuujou ? GameJoutai::tsuujou : GameJoutai::himitsu;
       armCapsuleButton(r, true);
       break;
+    default: noCue();
   }
 }
 
@@ -77,7 +77,7 @@ void CapsuleScreen::cue(int frame) {
 // --- opening and closing ------------------------------------------------------------------
 
 void GameRoot::gacha_on_F() {
-  game_joutai = "gacha";
+  game_joutai = GameJoutai::gacha;
   se_F("egg_go");
   at("footer.gacha_all").gotoAndStop("on");
   // A share button that stands out steps back and returns modest.

@@ -45,7 +45,7 @@ void CapsuleState::gacha_fps_on_F() { static_cast<GameRoot&>(*this).set_fps_org_
 
 void CapsuleState::gacha_fps_off_F() {
   auto& r = static_cast<GameRoot&>(*this);
-  r.set_fps_org_F(r.mode_i == "tsuujou" ? CoreState::fps_normal : CoreState::fps_secret);
+  r.set_fps_org_F(r.mode_i == GameMode::tsuujou ? CoreState::fps_normal : CoreState::fps_secret);
 }
 
 void CapsuleState::wakimichi_check_F() {

@@ -47,7 +47,6 @@ CoinGetPanel::CoinGetPanel() : Clip(kFrames) {
   label("on", 3);
   label("owari", 15);
   label("on_tweet", 25);
-  cues({1, 7, 11, 24, 31, 35, 36, 44});
   place<CoinRoulette>("coin_w", 3, kFrames, At{240, 380});
   place<Button>("kakutei_btn", 1, kFrames, At{240, 520}, std::string("coin_get_panel.kakutei_btn"),
                 Rect{-80, -30, 160, 60});
@@ -106,6 +105,7 @@ void CoinGetPanel::cue(int frame) {
     case 44:
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 
@@ -113,7 +113,6 @@ void CoinGetPanel::cue(int frame) {
 
 CoinRoulette::CoinRoulette() : Clip(4) {
   setLook("coin_get_panel.window");
-  cues({1, 2, 3, 4});
   place<PlainText>("n_txt", 1, 4, At{40, -20}, std::string(), 40.0, 0xff402000u, TextField::Align::Centre);
   place<SpinningCoin>("coin", 1, 4, At{-40, 0});
 }
@@ -140,6 +139,7 @@ void CoinRoulette::cue(int frame) {
     case 4:
       gotoAndPlay(1);
       break;
+    default: noCue();
   }
 }
 
@@ -149,7 +149,6 @@ SpinningCoin::SpinningCoin() : Clip(12) {
   setLook("coin");
   label("on", 2);
   label("stay", 12);
-  cues({1, 11});
 }
 
 void SpinningCoin::cue(int frame) {
@@ -170,6 +169,7 @@ void SpinningCoin::cue(int frame) {
       }
       break;
     }
+    default: noCue();
   }
 }
 
@@ -181,9 +181,8 @@ CoinDisplay::CoinDisplay() : Clip(45) {
   label("gacha_on", 6);
   label("gacha_off", 32);
   label("off", 45);
-  cues({1, 5, 31, 44});
-  place<PlainText>("coin_i_txt", 1, 45, At{70, 14}, std::string(), 24.0, 0xff8a8a8au);
-  place<PlainText>("batsu_txt", 1, 45, At{48, 14}, std::string("×"), 24.0, 0xff8a8a8au);
+  place<PlainText>("coin_i_txt", 1, 45, At{70, 14}, std::string(), 24.0, 0xff5a5a5au);
+  place<PlainText>("batsu_txt", 1, 45, At{48, 14}, std::string("×"), 24.0, 0xff5a5a5au);
   place<Button>("gacha_btn", 1, 45, At{24, 28}, std::string("coin_all.gacha_btn"), Rect{-22, -22, 44, 44});
   place<CapsuleIcon>("gacha", 1, 45, At{24, 28});
 }
@@ -236,6 +235,7 @@ void CoinDisplay::cue(int frame) {
     case 44:
       gotoAndStop("off");
       break;
+    default: noCue();
   }
 }
 
@@ -244,7 +244,6 @@ void CoinDisplay::cue(int frame) {
 CapsuleIcon::CapsuleIcon() : Clip(47) {
   setLook("coin_all.capsule");
   label("on", 2);
-  cues({1, 47});
 }
 
 void CapsuleIcon::cue(int frame) {
@@ -257,6 +256,7 @@ void CapsuleIcon::cue(int frame) {
     case 47:
       gotoAndPlay("on");
       break;
+    default: noCue();
   }
 }
 

@@ -41,7 +41,6 @@ At cardPlace(int index) {
 // --- BookPage -------------------------------------------------------------------
 
 BookPage::BookPage(int page) : Clip(1), page_(page) {
-  cues({});
   setLook("book.page" + std::to_string(page));
   mouseEnabled = false;
   const PageRange r = kPageRanges[page - 1];
@@ -59,7 +58,6 @@ BookPage::BookPage(int page) : Clip(1), page_(page) {
 
 PageHolder::PageHolder() : Clip(7) {
   for (int k = 1; k <= 7; ++k) label(pageLabel(k), k);
-  cues({1});
   mouseEnabled = false;
   place<P1>("ppp1", 1, 1);
   place<P2>("ppp2", 2, 2);
@@ -73,7 +71,8 @@ PageHolder::PageHolder() : Clip(7) {
 void PageHolder::cue(int frame) {
   // Only the construction entry of frame 1 picks the page: later entries of
   // "p1" are the book's own choice.
-  if (frame != 1 || entries() > 1) return;
+  if (frame != 1) return noCue();
+  if (entries() > 1) return;
   auto* book = dynamic_cast<PictureBook*>(parent());
   if (!book) {
     hold();
@@ -93,7 +92,6 @@ PictureBook::PictureBook() : Clip(kFrames) {
   setLook("book");
   label("stay", 2);
   label("on", 7);
-  cues({1, 2, 7});
   place<PageHolder>("CCC", 7, 7, At{0, 0});
   place<PageHolder>("LLL", 7, 7, At{-500, 0});
   place<PageHolder>("RRR", 7, 7, At{500, 0});
@@ -173,6 +171,7 @@ void PictureBook::cue(int frame) {
       readPages();
       armInput();
       break;
+    default: noCue();
   }
 }
 

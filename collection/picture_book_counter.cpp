@@ -21,7 +21,6 @@ int countOfPictureAbove(const Clip& c) {
 // --- CountDigit -----------------------------------------------------------------
 
 CountDigit::CountDigit() : Clip(1) {
-  cues({});
   place<PlainText>("n_txt", 1, 1, At{}, std::string("0"), 18.0, 0xff5d4037u, TextField::Align::Centre);
 }
 
@@ -39,7 +38,6 @@ CountDigits::CountDigits() : Clip(kFrames) {
   label("anime1", 27);
   label("anime2", 46);
   label("flower", 62);
-  cues({1, 15, 16, 27, 32, 33, 39, 46, 51, 52, 58, 62, 70});
   mouseEnabled = false;
   mouseChildren = false;
   place<CountDigit>("n2", 1, kFrames, At{-7, -11});
@@ -119,6 +117,7 @@ void CountDigits::cue(int frame) {
         else counter->gotoAndPlay("off");
       }
       break;
+    default: noCue();
   }
 }
 
@@ -136,7 +135,6 @@ DuplicateCounter::DuplicateCounter(bool layoutB)
   label("off", layoutB ? 17 : 18);
   label("off_click", layoutB ? 19 : 20);
   label("stay", layoutB ? 24 : 26);
-  cues({1, 2, readFrame_, holdFrame_, endFrame_});
   mouseEnabled = false;
   mouseChildren = false;
   place<CountDigits>("suuzi", 1, totalFrames(), At{0, 0});
@@ -193,6 +191,8 @@ void DuplicateCounter::cue(int frame) {
     }
     showCount(false);
     gotoAndStop("stay");
+  } else {
+    noCue();
   }
 }
 

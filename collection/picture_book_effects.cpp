@@ -12,7 +12,6 @@ namespace velk {
 Puff::Puff(std::string look) : Clip(kFrames) {
   setLook(std::move(look));
   label("on", 2);
-  cues({1, kFrames});
   mouseEnabled = false;
   mouseChildren = false;
 }
@@ -30,6 +29,7 @@ void Puff::cue(int frame) {
     case kFrames:
       removeSelf();
       break;
+    default: noCue();
   }
 }
 
@@ -51,7 +51,6 @@ void CapsuleState::dupli_basun2_1(double x, double y) { spawn<BASUN2_1>(static_c
 void CapsuleState::dupli_basun2_2(double x, double y) { spawn<BASUN2_2>(static_cast<GameRoot&>(*this), x, y); }
 
 PuffSpawner::PuffSpawner(Kind kind) : Clip(1), kind_(kind) {
-  cues({1});
   mouseEnabled = false;
   mouseChildren = false;
   switch (kind) {
@@ -63,7 +62,7 @@ PuffSpawner::PuffSpawner(Kind kind) : Clip(1), kind_(kind) {
 }
 
 void PuffSpawner::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   auto& r = gameRoot(*this);
   Point at = r.globalToLocal(localToGlobal({0, 0}));
   switch (kind_) {
@@ -77,14 +76,10 @@ void PuffSpawner::cue(int frame) {
 // --- the spin decoration --------------------------------------------------------------
 
 SpinPart::SpinPart(std::string look, double step) : Clip(1), kaiten_i(step) {
-  cues({});
   place<Picture>("ppp", 1, 1, At{}, std::move(look));
 }
 
 SpinDecoration::SpinDecoration() : Clip(kFrames) {
-  std::vector<int> all;
-  for (int f = 1; f <= kFrames; ++f) all.push_back(f);
-  cues(all);
   mouseEnabled = false;
   mouseChildren = false;
   place<SpinPart>("p1", 1, kFrames, At{-70, -50}, std::string("spin.star"), -30.0);

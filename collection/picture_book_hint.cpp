@@ -57,7 +57,6 @@ HintWindow::HintWindow() : Clip(kFrames) {
   setLook("hint_w");
   label("stay", 2);
   for (int i = 0; i < 8; ++i) label(kHintLabels[i], 3 + i);
-  cues({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   setHitArea(Rect{0, 0, 480, 800});
   place<PlainText>("hint_txt", 1, kFrames, At{80, 330}, std::string(), 20.0, 0xff3e2723u);
 }

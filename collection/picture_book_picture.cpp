@@ -36,7 +36,6 @@ PictureClip::PictureClip(bool layoutB, bool sidePath) : Clip(kFrames) {
   label("non", 4);
   label("hamekomi", kHamekomi);
   label("kurun", kKurun);
-  cues({1, 14, 15, 24});
   // Clear until the grey filter darkens the card.
   place<Picture>("kage", 1, kFrames, At{.alpha = 0}, std::string("picture.kage"));
   place<DuplicateCounter>("daburi", 1, kFrames, At{layoutB ? 34.0 : 36.0, layoutB ? 22.0 : 24.0}, layoutB);
@@ -82,13 +81,13 @@ void PictureClip::cue(int frame) {
     case 24:
       gotoAndStop("non");  // the turn is over: the picture has flown into the book
       break;
+    default: noCue();
   }
 }
 
 // --- SidePathPictureClip ----------------------------------------------------------
 
 SidePathPictureClip::SidePathPictureClip(bool layoutB) : PictureClip(layoutB, true) {
-  cues({1, 14, 15, 16, 24});
   place<Button>("hint_btn", 1, kFrames, At{}, std::string("picture.hint_btn"), kCard);
 }
 

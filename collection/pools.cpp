@@ -65,7 +65,7 @@ void PoolState::kaihou_panel_F() {
   Store* s = r.S_iroiro;
   if (!s || r.cong_lvl() >= 2) return;
   const unsigned tier1 = kaihou_i_1 * r.panel_i, tier2 = kaihou_i_2 * r.panel_i;
-  if (r.mode_i == "tsuujou") {
+  if (r.mode_i == GameMode::tsuujou) {
     ++local_tsuujou_panel_push_i;
     r.save_F(s, "tsuujou_panel_push_i", int64_t{local_tsuujou_panel_push_i});
     if (local_tsuujou_panel_push_i == tier2) kaihou_F("local_normal2Arr");

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/screen_state.h"
 #include "runtime/clip.h"
 #include "runtime/store.h"
 
@@ -24,12 +25,8 @@ struct CoreState {
   double kakushukuSlideX = 0, kakushukuSlideY = 0;
 
   // --- screen state and stage ------------------------------------------------
-  // What the back key does: "kinshi", "title_gamen", "dialog", "dialog_title",
-  // "tsuujou", "himitsu", "kyouzon", "sonota", "sonota_toiawase",
-  // "sonota_hikitsugi", "sonota_hikitsugi2", "gacha", "gacha_now".
-  std::string game_joutai = "kinshi";
-  // "title", "tsuujou" (normal), "himitsu" (secret), "kyouzon" (coexistence).
-  std::string mode_i = "title";
+  GameJoutai game_joutai = GameJoutai::kinshi;  // what the back key does
+  GameMode mode_i = GameMode::title;
   // The player's language: "ja", or another language's code (texts then
   // show in English). Follows the system's language unless the player chose
   // one in the sound panel (stored as "lang").

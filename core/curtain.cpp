@@ -15,7 +15,6 @@ Curtain::Curtain() : Clip(111) {
   label("new_world_on", 32);
   label("on_title", 70);
   label("on_back", 93);
-  cues({1, 11, 12, 17, 18, 25, 26, 30, 31, 38, 39, 54, 59, 69, 85, 92, 102, 103, 106, 107, 111});
 }
 
 void Curtain::all_mc_stop_F() {
@@ -52,8 +51,8 @@ void Curtain::cue(int frame) {
     case 11:
       stopLoop = 0;
       all_mc_stop_F();
-      r.game_joutai = "kinshi";
-      if (r.mode_i != "title") r.at("footer.sonota").gotoAndStop("off");
+      r.game_joutai = GameJoutai::kinshi;
+      if (r.mode_i != GameMode::title) r.at("footer.sonota").gotoAndStop("off");
       break;
     case 12:
       all_mc_stop_F();
@@ -62,14 +61,14 @@ void Curtain::cue(int frame) {
       r.mc_array.clear();
       break;
     case 18:
-      if (r.mode_i == "tsuujou") {
-        r.mode_i = "himitsu";
+      if (r.mode_i == GameMode::tsuujou) {
+        r.mode_i = GameMode::himitsu;
         r.panel_i = CoreState::panel_himitsu;
         r.fps_org = CoreState::fps_secret;
         r.gotoAndPlay("retry_himitsu");
         r.at("footer.f_mode_change").gotoAndStop("normal_pre");
       } else {
-        r.mode_i = "tsuujou";
+        r.mode_i = GameMode::tsuujou;
         r.panel_i = CoreState::panel_tsuujou;
         r.fps_org = CoreState::fps_normal;
         r.gotoAndPlay("retry");
@@ -82,9 +81,9 @@ void Curtain::cue(int frame) {
       break;
     case 26:
       r.at("footer.sonota").gotoAndStop("stay");
-      if (r.mode_i == "tsuujou") {
+      if (r.mode_i == GameMode::tsuujou) {
         if (r.cong_lvl() != 0) r.at("footer.f_mode_change").gotoAndStop("secret");
-      } else if (r.mode_i == "himitsu") {
+      } else if (r.mode_i == GameMode::himitsu) {
         r.at("footer.f_mode_change").gotoAndStop("normal");
       }
       r.at("yazirushi").gotoAndStop("on");
@@ -100,8 +99,8 @@ void Curtain::cue(int frame) {
       all_mc_stop_F();
       // The coexistence stage has no panel bar.
       if (Clip* panel = r.find("panel")) panel->gotoAndPlay("retry");
-      if (r.mode_i == "himitsu" || r.mode_i == "kyouzon") {
-        r.mode_i = "himitsu";
+      if (r.mode_i == GameMode::himitsu || r.mode_i == GameMode::kyouzon) {
+        r.mode_i = GameMode::himitsu;
         r.gotoAndPlay("retry_himitsu");
       } else {
         r.gotoAndPlay("retry");
@@ -113,7 +112,7 @@ void Curtain::cue(int frame) {
     case 38:
       stopLoop = 0;
       all_mc_stop_F();
-      r.game_joutai = "kinshi";
+      r.game_joutai = GameJoutai::kinshi;
       r.at("footer.sonota").gotoAndStop("off");
       break;
     case 39:
@@ -124,7 +123,7 @@ void Curtain::cue(int frame) {
       break;
     case 59:
       r.gotoAndPlay("retry_kyouzon");
-      r.mode_i = "kyouzon";
+      r.mode_i = GameMode::kyouzon;
       break;
     case 69:
       r.at("footer.sonota").gotoAndStop("stay");
@@ -147,7 +146,7 @@ void Curtain::cue(int frame) {
     case 102:
       stopLoop = 0;
       all_mc_stop_F();
-      r.game_joutai = "kinshi";
+      r.game_joutai = GameJoutai::kinshi;
       break;
     case 103:
       all_mc_stop_F();
@@ -157,12 +156,13 @@ void Curtain::cue(int frame) {
       break;
     case 107:
       r.bgm_F("lvl0");
-      r.mode_i = "title";
+      r.mode_i = GameMode::title;
       r.gotoAndStop("title");
       break;
     case 111:
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 

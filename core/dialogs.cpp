@@ -20,7 +20,6 @@ TwoChoiceDialog::TwoChoiceDialog(const char* look, int frames) : Clip(frames) {
   setLook(look);
   label("stay", 2);
   label("on", kOn);
-  cues({1, 2, kOn});
   // The buttons exist while the dialog is open only: they end with it.
   place<Button>("ok_btn", kOn, kOn, At{160, 470}, std::string("dialog.ok_btn"), Rect{-70, -30, 140, 60});
   place<Button>("cancel_btn", kOn, kOn, At{320, 470}, std::string("dialog.cancel_btn"), Rect{-70, -30, 140, 60});
@@ -67,12 +66,13 @@ void ExitDialog::cue(int frame) {
       break;
     case 2:
       shown(false);
-      r.game_joutai = "title_gamen";
+      r.game_joutai = GameJoutai::title_gamen;
       break;
     case kOn:
-      r.game_joutai = "dialog";
+      r.game_joutai = GameJoutai::dialog;
       arm();
       break;
+    default: noCue();
   }
 }
 
@@ -86,7 +86,6 @@ void ExitDialog::onOk() {
 
 ReturnToTitleDialog::ReturnToTitleDialog() : TwoChoiceDialog("title_dialog", kOk) {
   label("ok", kOk);
-  cues({1, 2, kOn, kOk});
 }
 
 void ReturnToTitleDialog::cue(int frame) {
@@ -99,16 +98,17 @@ void ReturnToTitleDialog::cue(int frame) {
       break;
     case 2:
       shown(false);
-      r.game_joutai = "tsuujou";
+      r.game_joutai = GameJoutai::tsuujou;
       break;
     case kOn:
-      r.game_joutai = "dialog_title";
+      r.game_joutai = GameJoutai::dialog_title;
       arm();
       break;
     case kOk:
       // The curtain takes the game to the title; the screen state is its.
       shown(false);
       break;
+    default: noCue();
   }
 }
 
@@ -127,7 +127,6 @@ MessageDialog::MessageDialog() : Clip(kOn) {
   setLook("error_dialog");
   label("stay", 2);
   label("on", kOn);
-  cues({1, 2, kOn});
   placeWith("error_txt", 1, kOn, At{70, 340}, [] {
     auto t = std::make_unique<PlainText>(std::string(), 20.0, 0xff303030u, TextField::Align::Centre);
     t->width = 340;
@@ -168,6 +167,7 @@ void MessageDialog::cue(int frame) {
         gotoAndStop("stay");
       });
       break;
+    default: noCue();
   }
 }
 

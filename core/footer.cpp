@@ -38,13 +38,13 @@ class SmokePuff : public Clip {
  public:
   SmokePuff() : Clip(12) {
     setLook("footer.kemuri.puff");
-    cues({12});
     lookOnly(*this);
   }
 
  protected:
   void cue(int frame) override {
     if (frame == 12) hold();
+    else noCue();
   }
 };
 
@@ -54,7 +54,6 @@ class SmokePuff : public Clip {
 
 Footer::Footer() : Clip(1) {
   setLook("footer");
-  cues({1});
   place<ModeButton>("f_mode_change", 1, 1, At{kModeX, kRowY});
   place<SkipButton>("f_skip", 1, 1, At{kSkipX, kRowY});
   // The sound button's box has its corner at its origin; its settings panel
@@ -73,6 +72,7 @@ Footer::Footer() : Clip(1) {
 
 void Footer::cue(int frame) {
   if (frame == 1) letterboxShift(*this, gameRoot(*this), ScreenEdge::Bottom);
+  else noCue();
 }
 
 // --- ModeButton -------------------------------------------------------------------------
@@ -86,7 +86,6 @@ ModeButton::ModeButton() : Clip(kNormal) {
   label("normal_pre", kNormalPre);
   label("push_normal", kPushNormal);
   label("normal", kNormal);
-  cues({1, 17, 33, 45, kSecret, kNormal});
   setHitArea(kRowButton);
   place<Button>("secret_btn", kSecret, kSecret, At{}, std::string(), kRowButton);
   place<NewModeBadge>("new_badge", kSecret, kSecret, At{30, -34});
@@ -117,6 +116,7 @@ void ModeButton::cue(int frame) {
       at("normal_btn").listen([this] { switchStage(false); });
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -141,7 +141,7 @@ void ModeButton::switchStage(bool toSecret) {
   auto& r = gameRoot(*this);
   // Each button leads out of the stage it is offered in, and only there (on
   // the title the curtain would lead into the normal stage either way).
-  if (toSecret ? r.mode_i != "tsuujou" : (r.mode_i != "himitsu" && r.mode_i != "kyouzon")) return;
+  if (toSecret ? r.mode_i != GameMode::tsuujou : (r.mode_i != GameMode::himitsu && r.mode_i != GameMode::kyouzon)) return;
   if (!curtainResting(r)) return;
   r.se_F("f_push");
   r.bgm_off_F();
@@ -164,7 +164,6 @@ void ModeButton::switchStage(bool toSecret) {
 NewModeBadge::NewModeBadge() : Clip(24) {
   setLook("footer.mode.badge");
   label("tenmetsu", 2);
-  cues({1, 24});
   lookOnly(*this);
 }
 
@@ -178,6 +177,7 @@ void NewModeBadge::cue(int frame) {
     case 24:
       gotoAndPlay("tenmetsu");
       break;
+    default: noCue();
   }
 }
 
@@ -186,13 +186,13 @@ void NewModeBadge::cue(int frame) {
 Smoke::Smoke() : Clip(3) {
   label("stay", 2);
   label("on", 3);
-  cues({1});
   lookOnly(*this);
   place<SmokePuff>("puff", 3, 3);
 }
 
 void Smoke::cue(int frame) {
   if (frame == 1) gotoAndStop("stay");
+  else noCue();
 }
 
 // --- SkipButton ------------------------------------------------------------------------------
@@ -202,12 +202,11 @@ SkipButton::SkipButton() : Clip(kOnPush) {
   label("off", kOff);
   label("on", kOn);
   label("on_push", kOnPush);
-  cues({1, kOn, kOnPush});
   setHitArea(kRowButton);
   place<Button>("skip_btn", kOn, kOn, At{}, std::string(), kRowButton);
-  place<SkipMark>("skip_mark", kOn, kOn, At{0, -50});
+  place<SkipMark>("skip_mark", kOn, kOn, At{0, -60});
   place<Button>("skip_push_btn", kOnPush, kOnPush, At{}, std::string(), kRowButton);
-  place<SkipMarkWithSound>("skip_mark_se", kOnPush, kOnPush, At{0, -50});
+  place<SkipMarkWithSound>("skip_mark_se", kOnPush, kOnPush, At{0, -60});
 }
 
 void SkipButton::press(bool byPlayer) {
@@ -240,6 +239,7 @@ void SkipButton::cue(int frame) {
         gotoAndStop("on");
       });
       break;
+    default: noCue();
   }
 }
 
@@ -247,22 +247,21 @@ void SkipButton::cue(int frame) {
 
 SkipMark::SkipMark() : Clip(20) {
   setLook("footer.skip.mark");
-  cues({11});
   lookOnly(*this);
 }
 
 void SkipMark::cue(int frame) {
-  if (frame == 11 && gameRoot(*this).fullRate()) hold();
+  if (frame != 11) return noCue();
+  if (gameRoot(*this).fullRate()) hold();
 }
 
 SkipMarkWithSound::SkipMarkWithSound() : Clip(11) {
   setLook("footer.skip.mark_se");
-  cues({11});
   lookOnly(*this);
 }
 
 void SkipMarkWithSound::cue(int frame) {
-  if (frame != 11) return;
+  if (frame != 11) return noCue();
   gameRoot(*this).se_F("skip");
   hold();
 }
@@ -275,7 +274,6 @@ RetryButton::RetryButton() : Clip(kOffStay) {
   label("tenmetsu", kTenmetsu);
   label("off", kOff);
   label("off_stay", kOffStay);
-  cues({1, kOn, kTenmetsu, kOff});
   setHitArea(kRowButton);
   place<Button>("retry_btn", kOn, kTenmetsu, At{}, std::string(), kRowButton);
   place<Blinker>("tenmetsu_mc", kTenmetsu, kTenmetsu, At{}, std::string("footer.retry.glow"));
@@ -291,7 +289,7 @@ void RetryButton::cue(int frame) {
       at("retry_btn").listen([this] {
         auto& r = gameRoot(*this);
         // A retry belongs to a stage; on the title there is none to repeat.
-        if (r.mode_i == "title" || !curtainResting(r)) return;
+        if (r.mode_i == GameMode::title || !curtainResting(r)) return;
         r.retry_F();
         gotoAndStop("off");
       });
@@ -300,22 +298,21 @@ void RetryButton::cue(int frame) {
       // `retry_btn` has ended with "tenmetsu": nothing listens any more.
       gotoAndStop("off_stay");
       break;
+    default: noCue();
   }
 }
 
 Blinker::Blinker(std::string look) : Clip(16) {
   setLook(std::move(look));
-  cues({});
   lookOnly(*this);
 }
 
 // --- hosted panels ------------------------------------------------------------------------
 
-HostedPanel::HostedPanel(const char* look, std::string openState) : Clip(5), openState_(std::move(openState)) {
+HostedPanel::HostedPanel(const char* look, GameJoutai openState) : Clip(5), openState_(openState) {
   setLook(look);
   label("stay", 2);
   label("on", 3);
-  cues({1, 3});
   // Present while the panel is open only, so that it takes no tap meant for
   // what lies below a closed panel.
   place<Button>("close_btn", 3, 5, At{430, 120}, std::string("panel.close_btn"), Rect{-25, -25, 50, 50});
@@ -332,15 +329,16 @@ void HostedPanel::cue(int frame) {
       at("close_btn").listen([this] {
         auto& root = gameRoot(*this);
         root.se_F("f_push");
-        root.game_joutai = "sonota";
+        root.game_joutai = GameJoutai::sonota;
         at("close_btn").stopListening();
         gotoAndStop("stay");
       });
       hold();
       break;
+    default: noCue();
   }
 }
 
-InquiryPanel::InquiryPanel() : HostedPanel("toiawase", "sonota_toiawase") {}
+InquiryPanel::InquiryPanel() : HostedPanel("toiawase", GameJoutai::sonota_toiawase) {}
 
 }  // namespace velk

@@ -14,6 +14,7 @@
 #include "collection/capsule_screen.h"
 #include "core/how_to.h"
 #include "core/other_menu.h"
+#include "core/screen_state.h"
 #include "runtime/clip.h"
 
 namespace velk {
@@ -132,11 +133,11 @@ class Blinker : public Clip {
 // returns to it ("sonota") through its close button `close_btn`.
 class HostedPanel : public Clip {
  protected:
-  HostedPanel(const char* look, std::string openState);
+  HostedPanel(const char* look, GameJoutai openState);
   void cue(int frame) override;
 
  private:
-  std::string openState_;
+  GameJoutai openState_;
 };
 
 // The inquiry panel `toiawase`: "stay", "on".

@@ -7,7 +7,6 @@ namespace velk {
 
 FrameRateMeter::FrameRateMeter() : Clip(2) {
   label("on", 2);
-  cues({1, 2});
 }
 
 void FrameRateMeter::cue(int frame) {
@@ -30,6 +29,7 @@ void FrameRateMeter::cue(int frame) {
         }
       });
       break;
+    default: noCue();
   }
 }
 

@@ -48,7 +48,9 @@ bool GameTexts::load(const std::filesystem::path& file, std::string& error) {
 
 const std::string& GameTexts::get(std::string_view key, std::string_view lang) const {
   static const std::string none;
-  for (std::string_view l : {lang, std::string_view("ja")}) {
+  // Every language but Japanese reads the English texts.
+  std::string_view shown = lang == "ja" || byLang_.count(lang) ? lang : std::string_view("en");
+  for (std::string_view l : {shown, std::string_view("ja")}) {
     auto table = byLang_.find(l);
     if (table == byLang_.end()) continue;
     auto it = table->second.find(key);

@@ -20,7 +20,8 @@ class GameTexts {
   // cannot be read or is malformed. What was read before a fault is kept.
   bool load(const std::filesystem::path& file, std::string& error);
   bool parse(std::string_view name, std::string_view json, std::string& error);
-  // The text of `key` in `lang` ("ja", "en"), else its Japanese form, else "".
+  // The text of `key` in `lang` ("ja", "en"; any other language reads the
+  // English), else its Japanese form, else "".
   const std::string& get(std::string_view key, std::string_view lang) const;
   bool has(std::string_view key, std::string_view lang) const;
   // Every key of a language.

@@ -128,11 +128,11 @@ bool loadHowToText(const std::filesystem::path& file, HowToText& out, std::strin
 HowToTapShield::HowToTapShield() : Clip(1) {
   // Everything above the footer's row of buttons, which stay usable.
   setHitArea(Rect{0, 0, 480, Footer::kRowY - 44});
-  cues({1});
 }
 
 void HowToTapShield::cue(int frame) {
   if (frame == 1) listen([] {});
+  else noCue();
 }
 
 // --- HowToPanel ----------------------------------------------------------------------------
@@ -143,7 +143,6 @@ HowToPanel::HowToPanel() : Clip(29) {
   label("pre_on", kPreOn);
   label("on", kOn);
   label("off", kOff);
-  cues({1, kStay, kOn, 25, 29});
   place<HowToTapShield>("shield", kOn, kOn);
   place<HowToPages>("ppp", kOn, 24);
   place<Button>("prev_btn", kOn, kOn, At{110, 640}, std::string("how_to.prev_btn"), Rect{-60, -26, 120, 52});
@@ -198,6 +197,7 @@ void HowToPanel::cue(int frame) {
     case 29:
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 

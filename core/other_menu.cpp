@@ -20,11 +20,15 @@ const Rect kEntry{-95, -27, 190, 54};
 const Rect kLink{-62, -22, 124, 44};
 
 // The screen state of the stage being shown, as closing a menu leaves it.
-std::string stageState(const GameRoot& r) {
-  if (r.mode_i == "tsuujou") return "tsuujou";
-  // The menu is open on the title too; closing it leaves the title's state.
-  if (r.mode_i == "title") return "title_gamen";
-  return "himitsu";
+GameJoutai stageState(const GameRoot& r) {
+  switch (r.mode_i) {
+    case GameMode::tsuujou: return GameJoutai::tsuujou;
+    // The menu is open on the title too; closing it leaves the title's state.
+    case GameMode::title: return GameJoutai::title_gamen;
+    case GameMode::himitsu:
+    case GameMode::kyouzon: break;
+  }
+  return GameJoutai::himitsu;
 }
 
 struct Entry {
@@ -58,7 +62,6 @@ OtherMenuButton::OtherMenuButton() : Clip(kOshikomi) {
   label("stay", kStay);
   label("off", kOff);
   label("oshikomi", kOshikomi);
-  cues({kStay, kOff, kOshikomi});
   const Rect row{-44, -38, 88, 76};
   setHitArea(row);
   place<Button>("sonota_btn", kStay, kOshikomi - 1, At{}, std::string(), row);
@@ -86,7 +89,7 @@ void OtherMenuButton::cue(int frame) {
       at("sonota_btn").listen([this] {
         auto& r = gameRoot(*this);
         r.se_F("f_push");
-        r.game_joutai = "sonota";
+        r.game_joutai = GameJoutai::sonota;
         at("sonota_btn").stopListening();
         gotoAndStop("oshikomi");
       });
@@ -103,6 +106,7 @@ void OtherMenuButton::cue(int frame) {
       at("sonota_btn_push").listen([this] { click_close_F(); });
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -110,7 +114,6 @@ void OtherMenuButton::cue(int frame) {
 
 OtherMenuList::OtherMenuList() : Clip(1) {
   setLook("footer.menu");
-  cues({1});
   place<HowToButton>("how_to", 1, 1, At{kCol1, row(1), kEntryScale, kEntryScale});
   for (const Entry& e : kEntries) {
     double scale = e.hit.w == kEntry.w ? kEntryScale : 1.0;
@@ -120,7 +123,7 @@ OtherMenuList::OtherMenuList() : Clip(1) {
 }
 
 void OtherMenuList::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   auto& r = gameRoot(*this);
   auto on = [this](const char* name, std::function<void()> fn) { at(name).listen(std::move(fn)); };
   on("rebyu_btn", [&r] {
@@ -166,14 +169,13 @@ HowToButton::HowToButton() : Clip(2) {
   setLook("footer.menu.how_to");
   label("on", 1);
   label("off", 2);
-  cues({1});
   setHitArea(kEntry);
 }
 
 void HowToButton::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   auto& r = gameRoot(*this);
-  if (r.mode_i != "tsuujou") {
+  if (r.mode_i != GameMode::tsuujou) {
     gotoAndStop("off");
     return;
   }
@@ -190,12 +192,11 @@ void HowToButton::cue(int frame) {
 // --- SiblingGameButton ------------------------------------------------------------------------
 
 SiblingGameButton::SiblingGameButton() : Clip(1) {
-  cues({1});
   place<Button>("panel_btn", 1, 1, At{}, std::string("footer.menu.sibling"), Rect{-190, -34, 380, 68});
 }
 
 void SiblingGameButton::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   auto& r = gameRoot(*this);
   url_ = r.lang_i == "ja" ? r.storeURL_velkCube_android_ja : r.storeURL_velkCube_android_en;
   at("panel_btn").listen([this] {

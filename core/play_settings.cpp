@@ -12,7 +12,6 @@ GameRoot* gameRootOf(Clip& c) { return dynamic_cast<GameRoot*>(&c.rootClip()); }
 class SwitchHitBox : public Clip {
  public:
   SwitchHitBox() : Clip(1) {
-    cues({});
     setHitArea({0, 0, 196, 56});
   }
 };
@@ -22,7 +21,6 @@ class SwitchHitBox : public Clip {
 AlwaysSkipToggle::AlwaysSkipToggle() : Clip(2) {
   label("ON", 1);
   label("OFF", 2);
-  cues({1, 2});
   setLook("sound.hayaokuri_toggle");
   place<SwitchHitBox>("hayaokuri_off_btn", 1, 1);
   place<SwitchHitBox>("hayaokuri_on_btn", 2, 2);
@@ -57,13 +55,13 @@ void AlwaysSkipToggle::cue(int frame) {
         gotoAndStop("ON");
       });
       break;
+    default: noCue();
   }
 }
 
 LanguageToggle::LanguageToggle() : Clip(2) {
   label("ja", 1);
   label("en", 2);
-  cues({1, 2});
   setLook("sound.lang_toggle");
   place<SwitchHitBox>("lang_btn", 1, 2);
 }

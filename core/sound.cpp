@@ -20,17 +20,10 @@ AudioBackend* audioOf(Clip& c) {
 class HitBox : public Clip {
  public:
   HitBox(double w, double h) : Clip(1) {
-    cues({});
     setHitArea({0, 0, w, h});
   }
 };
 
-// Frame 1 and every label frame carry cues; the rest frames do not.
-std::vector<int> labelledFrames(size_t count, int (*frameOf)(size_t)) {
-  std::vector<int> out{1};
-  for (size_t i = 0; i < count; ++i) out.push_back(frameOf(i));
-  return out;
-}
 
 // The name whose label is on `frame`, or "" for the rest frames.
 template <size_t N>
@@ -75,7 +68,6 @@ void SoundState::sound_settings_loaded_F() {
 EffectsPlayer::EffectsPlayer() : Clip(1 + 2 * static_cast<int>(kEffectNames.size())) {
   label("stay", 1);
   for (size_t i = 0; i < kEffectNames.size(); ++i) label(std::string(kEffectNames[i]), labelFrame(i));
-  cues(labelledFrames(kEffectNames.size(), &EffectsPlayer::labelFrame));
 }
 
 void EffectsPlayer::request(std::string_view name) {
@@ -95,7 +87,7 @@ void EffectsPlayer::cue(int frame) {
     return;
   }
   std::string_view own = nameAt(kEffectNames, frame);
-  if (own.empty()) return;
+  if (own.empty()) return noCue();
   std::vector<std::string> batch = std::move(pending_);
   pending_.clear();
   if (entries() != requestEntry_) batch.emplace_back(own);  // played from the label directly
@@ -112,7 +104,6 @@ void EffectsPlayer::cue(int frame) {
 
 MusicPlayer::MusicPlayer() : Clip(1 + 2 * static_cast<int>(kMusicNames.size())) {
   for (size_t i = 0; i < kMusicNames.size(); ++i) label(std::string(kMusicNames[i]), labelFrame(i));
-  cues(labelledFrames(kMusicNames.size(), &MusicPlayer::labelFrame));
 }
 
 void MusicPlayer::cue(int frame) {
@@ -121,7 +112,7 @@ void MusicPlayer::cue(int frame) {
     return;
   }
   std::string_view name = nameAt(kMusicNames, frame);
-  if (name.empty()) return;
+  if (name.empty()) return noCue();
   SoundState* s = soundStateOf(*this);
   AudioBackend* audio = s ? s->audio : nullptr;
   if (name == "OFF") {
@@ -137,7 +128,6 @@ void MusicPlayer::cue(int frame) {
 EffectsToggle::EffectsToggle() : Clip(2) {
   label("ON", 1);
   label("OFF", 2);
-  cues({1, 2});
   setLook("sound.se_toggle");
   place<HitBox>("se_off_btn", 1, 1, {}, 196.0, 56.0);
   place<HitBox>("se_on_btn", 2, 2, {}, 196.0, 56.0);
@@ -168,13 +158,13 @@ void EffectsToggle::cue(int frame) {
         gotoAndStop("ON");
       });
       break;
+    default: noCue();
   }
 }
 
 MusicToggle::MusicToggle() : Clip(2) {
   label("ON", 1);
   label("OFF", 2);
-  cues({1, 2});
   setLook("sound.bgm_toggle");
   place<HitBox>("bgm_off_btn", 1, 1, {}, 196.0, 56.0);
   place<HitBox>("bgm_on_btn", 2, 2, {}, 196.0, 56.0);
@@ -207,13 +197,13 @@ void MusicToggle::cue(int frame) {
         gotoAndStop("ON");
       });
       break;
+    default: noCue();
   }
 }
 
 // --- the sound button and its panel ---------------------------------------------
 
 SoundSettingsPanel::SoundSettingsPanel() : Clip(1) {
-  cues({});
   setLook("sound.panel");
   place<EffectsToggle>("se_toggle", 1, 1, {.x = 12, .y = 40});
   place<MusicToggle>("bgm_toggle", 1, 1, {.x = 12, .y = 108});
@@ -225,7 +215,6 @@ SoundFace::SoundFace() : Clip(3) {
   label("on", 1);
   label("half", 2);
   label("mute", 3);
-  cues({1});
   setLook("footer.sound");
   mouseEnabled = false;
 }
@@ -233,7 +222,7 @@ SoundFace::SoundFace() : Clip(3) {
 const char* SoundFace::faceFor(bool se, bool bgm) { return se && bgm ? "on" : se || bgm ? "half" : "mute"; }
 
 void SoundFace::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   hold();
   // Follows the switches (and the silence while the app is in the background).
   onEnterFrame([this] {
@@ -247,7 +236,6 @@ void SoundFace::cue(int frame) {
 SoundButton::SoundButton() : Clip(kOpenFrame) {
   label("stay", 1);
   label("on", 2);
-  cues({1, kOpenFrame});
   place<HitBox>("sound_btn", 1, kOpenFrame, {}, 64.0, 64.0);
   // The panel opens above the button (the footer is at the bottom of the stage).
   place<SoundSettingsPanel>("bgm_se", 2, kOpenFrame, {.x = -16, .y = -190 - 136});
@@ -276,6 +264,7 @@ void SoundButton::cue(int frame) {
       hold();
       at("sound_on_btn").listen([this] { close_F(); });
       break;
+    default: noCue();
   }
 }
 

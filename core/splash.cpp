@@ -7,7 +7,6 @@ namespace velk {
 
 SplashScreen::SplashScreen() : Clip(kFrames) {
   setLook("splash");
-  cues({1, kFrames});
   place<Button>("skip_btn", 1, kFrames, At{400, 760}, std::string("splash.skip_btn"), Rect{-60, -25, 120, 50});
 }
 
@@ -27,6 +26,7 @@ void SplashScreen::cue(int frame) {
       hold();
       if (skip_on == 0) gameRoot(*this).at("maku").gotoAndPlay("on_title");
       break;
+    default: noCue();
   }
 }
 

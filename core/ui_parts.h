@@ -11,7 +11,6 @@ namespace velk {
 class Button : public Clip {
  public:
   explicit Button(std::string look = {}, Rect hit = {-40, -20, 80, 40}) : Clip(1) {
-    cues({});
     setLook(std::move(look));
     setHitArea(hit);
   }
@@ -22,7 +21,6 @@ class PlainText : public TextField {
   PlainText(std::string text = {}, double size = 20, uint32_t argb = 0xff000000,
             Align align = Align::Left)
       : TextField(std::move(text), size) {
-    cues({});
     color = argb;
     this->align = align;
   }

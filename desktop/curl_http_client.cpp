@@ -13,7 +13,9 @@ void globalInit() {
 }
 
 size_t collect(char* data, size_t size, size_t n, void* user) {
-  static_cast<std::string*>(user)->append(data, size * n);
+  auto* body = static_cast<std::string*>(user);
+  if (body->size() + size * n > kMaxAnswerBytes) return 0;  // curl ends the request
+  body->append(data, size * n);
   return size * n;
 }
 
@@ -84,6 +86,8 @@ void CurlHttpClient::finish(void* easy, int curlCode, const Report& report) {
     a.transportOk = true;
     curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_RESPONSE_CODE, &a.status);
     a.body = std::move(req->body);
+  } else if (curlCode == CURLE_WRITE_ERROR) {
+    a.error = "the answer is longer than " + std::to_string(kMaxAnswerBytes) + " bytes";
   } else {
     a.error = req->error[0] ? req->error : curl_easy_strerror(static_cast<CURLcode>(curlCode));
   }

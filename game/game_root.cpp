@@ -72,8 +72,6 @@ GameRoot::GameRoot(GameEnv env)
   label("retry", kRetryFrame);
   label("retry_himitsu", kRetryHimitsuFrame);
   label("retry_kyouzon", kRetryKyouzonFrame);
-  cues({kStartUpFrame, kInitFrame, kTitleFrame, kRetryFrame, kNormalFrame, kRetryHimitsuFrame, kSecretFrame,
-        kRetryKyouzonFrame, kCoexistenceFrame});
 
   installStageWorlds();
   soundRoot_ = this;
@@ -145,11 +143,11 @@ void GameRoot::cue(int frame) {
       hold();
       break;
     case kRetryFrame:
-      game_joutai = "tsuujou";
+      game_joutai = GameJoutai::tsuujou;
       normal_setup_F();
       break;
     case kNormalFrame:
-      game_joutai = "tsuujou";
+      game_joutai = GameJoutai::tsuujou;
       // On the very first visit the how-to pages open before the round
       // begins; the intro runs beneath them.
       if (S_iroiro && !S_iroiro->getBool("how_to_shoki")) {
@@ -162,7 +160,7 @@ void GameRoot::cue(int frame) {
       secret_setup_F();
       break;
     case kSecretFrame:
-      game_joutai = "himitsu";
+      game_joutai = GameJoutai::himitsu;
       hold();
       break;
     case kRetryKyouzonFrame:
@@ -171,6 +169,7 @@ void GameRoot::cue(int frame) {
     case kCoexistenceFrame:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -194,12 +193,12 @@ void GameRoot::startUp() {
 }
 
 void GameRoot::initialise() {
-  game_joutai = "kinshi";
+  game_joutai = GameJoutai::kinshi;
   stage()->listenStage(*this, StageEvent::BackKey, [this](const StageEventInfo&) { back_key_F(); });
 
   // Start values.
   game_id = "tamsu037";
-  mode_i = "title";
+  mode_i = GameMode::title;
   fps_org = fps_i = fps_normal;
   now_fps = fps_normal;
   now_bgm = "lvl0";
@@ -240,7 +239,7 @@ void GameRoot::initialise() {
 
 void GameRoot::titleCue() {
   signUp().ReqSignUp();
-  game_joutai = "title_gamen";
+  game_joutai = GameJoutai::title_gamen;
   stage()->listenStage(*this, StageEvent::Deactivate, [this](const StageEventInfo&) { deactivate_F(); });
   stage()->listenStage(*this, StageEvent::TouchDown, [this](const StageEventInfo&) { activate_F(); });
   event_flg = 0;

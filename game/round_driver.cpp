@@ -75,7 +75,7 @@ bool tapSlot(Stage& stage, int k) { return stage.tapPath("panel." + slotName(k) 
 
 std::string endingOf(const GameRoot& root) {
   // The true ending has led on into the coexistence stage.
-  if (root.mode_i == "kyouzon") return "true_end";
+  if (root.mode_i == GameMode::kyouzon) return "true_end";
   auto* board = dynamic_cast<GameOverBoard*>(root.find("all.game_over"));
   if (!board || !board->showsEnding()) return "";
   return std::string(board->currentLabel());
@@ -155,7 +155,7 @@ std::optional<std::string> StallWatch::observe(Stage& stage) {
     TurnLedger& t = stage.turns();
     uint64_t progress = mix(mix(mix(0xcbf29ce484222325ULL, t.turn()), t.stepsWaiting()), t.inTurn());
     progress = mix(progress, r->junban.size());
-    progress = mix(progress, std::hash<std::string>{}(r->mode_i));
+    progress = mix(progress, std::hash<std::string_view>{}(toText(r->mode_i)));
     for (const char* path : {"panel", "all.junban", "all.boss.boss", "all.game_over", "all.player", "all.yuusha", "maku"})
       if (Clip* c = r->find(path)) progress = mix(mix(progress, c->uid()), static_cast<uint64_t>(c->currentFrame()));
     if (auto* world = dynamic_cast<World*>(r->find("all"))) progress = mix(mix(progress, world->kkk), world->parked());

@@ -7,12 +7,11 @@ namespace velk {
 
 PlaceholderWorld::PlaceholderWorld() : Clip(2) {
   setLook("world.placeholder");
-  cues({1, 2});
 }
 
 void PlaceholderWorld::cue(int frame) {
-  if (frame == 2) hold();
-  if (frame != 1) return;
+  if (frame == 2) return hold();
+  if (frame != 1) return noCue();
   auto& r = gameRoot(*this);
   letterboxShift(*this, r, ScreenEdge::Bottom);
   r.all_x = x;
@@ -23,12 +22,11 @@ void PlaceholderWorld::cue(int frame) {
 PlaceholderPanelBar::PlaceholderPanelBar() : Clip(2) {
   setLook("panel.placeholder");
   label("retry", 2);
-  cues({1, 2});
 }
 
 void PlaceholderPanelBar::cue(int frame) {
-  if (frame == 2) hold();
-  if (frame != 1) return;
+  if (frame == 2) return hold();
+  if (frame != 1) return noCue();
   auto& r = gameRoot(*this);
   letterboxShift(*this, r, ScreenEdge::Bottom);
   r.panel_x = x;
@@ -39,12 +37,11 @@ void PlaceholderPanelBar::cue(int frame) {
 PlaceholderStartArrow::PlaceholderStartArrow() : Clip(2) {
   setLook("yazirushi.placeholder");
   label("on", 2);
-  cues({1, 2});
 }
 
 void PlaceholderStartArrow::cue(int frame) {
-  if (frame == 2) hold();
-  if (frame != 1) return;
+  if (frame == 2) return hold();
+  if (frame != 1) return noCue();
   letterboxShift(*this, gameRoot(*this), ScreenEdge::Bottom);
   hold();
 }

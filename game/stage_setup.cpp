@@ -54,7 +54,7 @@ void GameRoot::secret_setup_F() {
 }
 
 void GameRoot::coexistence_entry_F() {
-  game_joutai = "kyouzon";
+  game_joutai = GameJoutai::kyouzon;
   boss_lvl = 1;
   if (cong_lvl() == 1) {
     score_mugen_F(scoreCong_himitsu);

@@ -16,7 +16,6 @@ CommIndicator::CommIndicator() : Clip(kFrames) {
   label("on_normal", kOnNormal);
   label("off", kOff);
   label("on_game_finish", kOnGameFinish);
-  cues({1, kDim, kDecide, kOff, kFrames});
   mouseEnabled = false;
   mouseChildren = false;
 }
@@ -46,6 +45,7 @@ void CommIndicator::cue(int frame) {
     case kFrames:
       hold();
       break;
+    default: noCue();
   }
 }
 

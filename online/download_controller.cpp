@@ -4,6 +4,7 @@
 
 #include "game/game_root.h"
 #include "online/game_server.h"
+#include "online/server_sign_up.h"
 
 namespace velk {
 
@@ -148,16 +149,16 @@ void DownloadController::Run() {
       }
       break;
     case DownloadSaveData_Complete: {
+      // The orders move to this device's user id. A device that has none
+      // yet (its sign-up never got through) sends 0 and takes over the
+      // transferred account, whose id the answer carries.
       std::optional<std::string> id = server_.usrId();
-      if (!id) {
-        // The orders move to this device's user id: without one there is
-        // nothing to report yet.
-        stopped();
-        return;
-      }
       const OnlineState& s = server_.state();
       FormFields c = server_.commonFields();
-      c.emplace_back(p::kUsrId, *id);
+      if (id)
+        server_.addAccountFields(c, *id);
+      else
+        c.emplace_back(p::kUsrId, "0");
       c.emplace_back(p::kRelationCode, s.Temp_relation_code);
       c.emplace_back(p::kRelationPass, s.Temp_relation_pass);
       c.emplace_back(p::kLang, r->lang_i);
@@ -186,7 +187,7 @@ void DownloadController::ResDownloadGameData(const HttpAnswer& answer) {
   // that stores the state.
   Store& store = *r->S_iroiro;
   for (const std::string& key : store.keys())
-    if (key != "s_usrId" && key != "se_on" && key != "bgm_on") store.remove(key);
+    if (key != "s_usrId" && key != kDeviceKeyStoreKey && key != "se_on" && key != "bgm_on") store.remove(key);
   for (const auto& k : p::kGameStateKeys) {
     auto it = rec.find(k.key);
     if (it == rec.end()) continue;
@@ -256,6 +257,11 @@ void DownloadController::ResDlComplete(const HttpAnswer& answer) {
   nlohmann::json list = server_.RecvJson(answer);
   GameRoot* r = server_.root();
   if (!server_.ResultCodeCheck(list, true) || !r || !r->S_iroiro) return stopped();
+  if (!server_.usrId()) {
+    auto it = list[0].find(p::kUsrId);
+    if (it != list[0].end() && it->is_string() && isAcceptableUserId(it->get<std::string>()))
+      server_.storeAccount(it->get<std::string>(), deviceKeyOf(list[0]), false);
+  }
   r->set_unflushed_F(r->S_iroiro, "download_status", int64_t{DownloadSaveData_None});
   r->set_unflushed_F(r->S_iroiro, "download_order_page", int64_t{0});
   r->flush_F(r->S_iroiro);

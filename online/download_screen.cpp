@@ -19,7 +19,6 @@ const Rect kField{-160, -26, 320, 52};
 class Backdrop : public Clip {
  public:
   Backdrop() : Clip(1) {
-    cues({});
     setLook("transfer.backdrop");
     setHitArea(Rect{0, 0, 480, 800});
   }
@@ -58,7 +57,6 @@ ReceiveScreen::ReceiveScreen() : Clip(kTsuushin) {
   label("on", kOn);
   label("kakunin", kKakunin);
   label("tsuushin", kTsuushin);
-  cues({1, kOn, kKakunin, kTsuushin});
   place<Backdrop>("backdrop", kOn, kTsuushin);
   place<Button>("code_field", kOn, kOn, At{240, 330}, std::string("transfer.field"), kField);
   place<PlainText>("code_txt", kOn, kOn, At{240, 318}, std::string(), 24.0, 0xff4e342e, TextField::Align::Centre);
@@ -75,7 +73,7 @@ ReceiveScreen::ReceiveScreen() : Clip(kTsuushin) {
 void ReceiveScreen::close_F() {
   auto& r = gameRoot(*this);
   r.se_F("f_push");
-  r.game_joutai = "sonota";
+  r.game_joutai = GameJoutai::sonota;
   gotoAndStop("stay");
 }
 
@@ -125,7 +123,7 @@ void ReceiveScreen::cue(int frame) {
       gotoAndStop("stay");
       break;
     case kOn:
-      r.game_joutai = "sonota_uketori";
+      r.game_joutai = GameJoutai::sonota_uketori;
       at("code_field").listen([this] { setFocus(Field::kCode); });
       at("pass_field").listen([this] { setFocus(Field::kPass); });
       at("ok_btn").listen([this] { confirm(); });
@@ -147,10 +145,11 @@ void ReceiveScreen::cue(int frame) {
       hold();
       break;
     case kTsuushin:
-      r.game_joutai = "kinshi";
+      r.game_joutai = GameJoutai::kinshi;
       showProgress();
       hold();
       break;
+    default: noCue();
   }
 }
 

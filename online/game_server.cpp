@@ -12,11 +12,19 @@
 namespace velk {
 
 nlohmann::json decodeAnswerList(const HttpAnswer& answer) {
-  if (!answer.transportOk) return nlohmann::json::array();
+  if (!answer.transportOk || answer.status < 200 || answer.status > 299 || answer.body.size() > kMaxAnswerBytes)
+    return nlohmann::json::array();
   nlohmann::json list = nlohmann::json::parse("[" + answer.body + "]", nullptr, false);
   if (list.is_discarded() || !list.is_array() || list.empty() || !list[0].is_object())
     return nlohmann::json::array();
   return list;
+}
+
+bool isAcceptableUserId(std::string_view id) {
+  if (id.empty() || id.size() > static_cast<size_t>(protocol::kUserIdDigits) || id[0] == '0') return false;
+  for (char c : id)
+    if (c < '0' || c > '9') return false;
+  return true;
 }
 
 std::optional<int> resultCodeOf(const nlohmann::json& record) {
@@ -60,7 +68,34 @@ FormFields GameServer::commonFields() const {
 std::optional<std::string> GameServer::usrId() const {
   GameRoot* r = root();
   if (!r || !r->S_iroiro) return std::nullopt;
-  return storedUserId(*r->S_iroiro);
+  // An id no server of the game gives (stored by an older version) is none.
+  std::optional<std::string> id = storedUserId(*r->S_iroiro);
+  if (id && !isAcceptableUserId(*id)) return std::nullopt;
+  return id;
+}
+
+std::optional<std::string> GameServer::deviceKey() const {
+  GameRoot* r = root();
+  if (!r || !r->S_iroiro) return std::nullopt;
+  std::string key = r->S_iroiro->getText(kDeviceKeyStoreKey);
+  if (key.empty() || key == "0") return std::nullopt;
+  return key;
+}
+
+void GameServer::addAccountFields(FormFields& fields, const std::string& id) const {
+  fields.emplace_back(protocol::kUsrId, id);
+  if (auto key = deviceKey()) fields.emplace_back(protocol::kDeviceKey, *key);
+}
+
+void GameServer::storeAccount(const std::string& id, const std::string& key, bool flush) {
+  GameRoot* r = root();
+  if (!r || !r->S_iroiro) return;
+  if (id.empty())
+    r->set_unflushed_F(r->S_iroiro, "s_usrId", int64_t{0});
+  else
+    r->set_unflushed_F(r->S_iroiro, "s_usrId", id);
+  r->set_unflushed_F(r->S_iroiro, kDeviceKeyStoreKey, key);
+  if (flush) r->flush_F(r->S_iroiro);
 }
 
 void GameServer::RequestUrl(const std::string& url, const FormFields& fields, AnswerHandler handler, bool,

@@ -21,10 +21,19 @@ namespace velk {
 
 class GameRoot;
 
+// The save-store key of the device key.
+inline constexpr const char* kDeviceKeyStoreKey = "s_deviceKey";
+
 // The list an answer decodes to: "[" + text + "]" as JSON; empty when there
 // was no answer or it is not JSON. An answer whose first element is not a
-// record also counts as empty.
+// record also counts as empty, and so does any answer with an HTTP status
+// other than 2xx, whatever its body says (a proxy's error page or a redirect
+// is no word of the game server), and one over kMaxAnswerBytes.
 nlohmann::json decodeAnswerList(const HttpAnswer& answer);
+
+// A user id as the game takes it from the server: decimal digits, the first
+// not 0, at most as many as the server gives.
+bool isAcceptableUserId(std::string_view id);
 
 // A result code read as an integer: a whole number, or a text of decimal
 // digits (with an optional sign). Nothing for anything else.
@@ -64,6 +73,14 @@ class GameServer {
   FormFields commonFields() const;
   // The stored user id; nothing when there is none.
   std::optional<std::string> usrId() const;
+  // The stored device key, which acts for the account beside its id;
+  // nothing when there is none.
+  std::optional<std::string> deviceKey() const;
+  // `usrId` = `id` and, when one is stored, `device_key`: what every request
+  // that acts for the account carries.
+  void addAccountFields(FormFields& fields, const std::string& id) const;
+  // Stores (or, with empty texts, forgets) the account's id and key.
+  void storeAccount(const std::string& id, const std::string& key, bool flush = true);
 
   OnlineState& state() { return state_; }
   HttpClient& http() { return *http_; }

@@ -19,9 +19,14 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 std::string formEncode(const FormFields& fields);
 
+// No answer of the game server comes near this; a longer one is cut off and
+// ends as a transport failure.
+inline constexpr size_t kMaxAnswerBytes = 1 << 20;
+
 // What a request ended with. `transportOk` is false when no answer came
-// (refused connection, time-out, TLS failure, no address); `body` is the
-// answer as text whatever its HTTP status.
+// (refused connection, time-out, TLS failure, no address, an answer longer
+// than kMaxAnswerBytes); `body` is the answer as text whatever its HTTP
+// status.
 struct HttpAnswer {
   bool transportOk = false;
   long status = 0;

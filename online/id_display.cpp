@@ -24,7 +24,6 @@ void SetUsrId_Title(GameRoot& root) {
 }
 
 IdDisplay::IdDisplay() : Clip(1) {
-  cues({1});
   mouseEnabled = false;
   mouseChildren = false;
   // Level with the title's version label at the other corner.
@@ -32,14 +31,14 @@ IdDisplay::IdDisplay() : Clip(1) {
 }
 
 void IdDisplay::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   GameRoot& r = gameRoot(*this);
   letterboxShift(*this, r, ScreenEdge::Bottom);
   auto shown = [this] {
     GameRoot& root = gameRoot(*this);
     auto* maku = root.findAs<Curtain>("maku");
     bool curtainOpen = !maku || (maku->currentLabel() == "stay" && !maku->playing());
-    return root.currentFrame() == GameRoot::kTitleFrame && root.game_joutai == "title_gamen" && curtainOpen;
+    return root.currentFrame() == GameRoot::kTitleFrame && root.game_joutai == GameJoutai::title_gamen && curtainOpen;
   };
   visible = shown();
   onEnterFrame([this, shown] { visible = shown(); });

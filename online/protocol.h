@@ -26,6 +26,12 @@ inline constexpr std::string_view kDlComplete = "dlcomplete";
 inline constexpr std::string_view kApi = "api";
 inline constexpr std::string_view kVersion = "version";
 inline constexpr std::string_view kUsrId = "usrId";
+// Beside `usrId` in every request that acts for the account, and in the
+// answer of a sign-up (and of a dlcomplete that takes over an account): the
+// key of this device, which the user id alone never replaces. A request
+// whose key is missing or wrong acts for no one and is answered as if the
+// id were unknown (kResultUnknownUser).
+inline constexpr std::string_view kDeviceKey = "device_key";
 inline constexpr std::string_view kLang = "lang";
 inline constexpr std::string_view kRelationCode = "relation_code";
 inline constexpr std::string_view kRelationPass = "relation_pass";
@@ -39,8 +45,10 @@ inline constexpr std::string_view kOrderFieldClose = "]";
 inline constexpr std::string_view kListIndexOpen = "[";
 inline constexpr std::string_view kListIndexClose = "]";
 
-// Answer fields. `usrId` (signup, status_check) is always a JSON string of
-// decimal digits: it is too long for a number to carry exactly.
+// Answer fields. `usrId` (signup, status_check, and dlcomplete when the
+// receiving device sent the id 0: it takes over the transferred account) is
+// always a JSON string of decimal digits: it is too long for a number to
+// carry exactly.
 inline constexpr std::string_view kResultCode = "result_code";
 inline constexpr std::string_view kMessage = "message";
 inline constexpr std::string_view kOrderCount = "order_count";

@@ -23,7 +23,7 @@ bool ServerOrderUpload::ReqUploadOrder(Handler handler) {
     return false;
   }
   FormFields f = server_.commonFields();
-  f.emplace_back(protocol::kUsrId, *id);
+  server_.addAccountFields(f, *id);
   f.emplace_back(protocol::kLang, r->lang_i);
   TextList sent;
   std::set<std::string> seen;

@@ -12,20 +12,23 @@
 
 namespace velk {
 
-namespace {
-
-bool allDigits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+std::string deviceKeyOf(const nlohmann::json& record) {
+  auto it = record.find(protocol::kDeviceKey);
+  if (it == record.end() || !it->is_string()) return {};
+  const std::string& key = it->get_ref<const std::string&>();
+  // A key is a short word of letters and digits; anything else is none.
+  if (key.empty() || key.size() > 128 ||
+      !std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c); }))
+    return {};
+  return key;
 }
-
-}  // namespace
 
 void ServerSignUp::ReqSignUp() {
   GameRoot* r = server_.root();
   if (!r) return;
   FormFields f = server_.commonFields();
   if (auto id = server_.usrId()) {
-    f.emplace_back(protocol::kUsrId, *id);
+    server_.addAccountFields(f, *id);
     server_.RequestUrl(server_.MakeGameServerURL(protocol::kStatusCheck), f,
                        [this, checked = *id](const HttpAnswer& a) { ResStatusCheck(a, checked); });
     return;
@@ -52,7 +55,7 @@ void ServerSignUp::ResStatusCheck(const HttpAnswer& answer, const std::string& c
   // check's fresh sign-up) stays.
   if (server_.usrId() == checked) {
     if (r->stage()) r->stage()->diagnostics().trace("sign-up: the server does not know the stored user id; signing up afresh");
-    r->save_F(r->S_iroiro, "s_usrId", int64_t{0});
+    server_.storeAccount("", "");
     SetUsrId_Title(*r);
   }
   if (!server_.usrId()) ReqSignUp();
@@ -69,10 +72,10 @@ void ServerSignUp::ResSignUp(const HttpAnswer& answer) {
   if (!server_.usrId()) {
     const nlohmann::json& record = list[0];
     auto it = record.find(protocol::kUsrId);
-    if (it != record.end() && it->is_string() && allDigits(it->get<std::string>())) {
-      r->save_F(r->S_iroiro, "s_usrId", it->get<std::string>());
+    if (it != record.end() && it->is_string() && isAcceptableUserId(it->get<std::string>())) {
+      server_.storeAccount(it->get<std::string>(), deviceKeyOf(record));
     } else if (r->stage()) {
-      r->stage()->diagnostics().trace("sign-up: the server's answer carries no user id made of digits; none stored");
+      r->stage()->diagnostics().trace("sign-up: the server's answer carries no user id the game takes; none stored");
     }
   }
   if (sendPendingAchievements) sendPendingAchievements();

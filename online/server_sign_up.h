@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "online/http_client.h"
 #include "online/sign_up.h"
@@ -12,6 +14,9 @@
 namespace velk {
 
 class GameServer;
+
+// The device key an answer carries; empty when it has none the game takes.
+std::string deviceKeyOf(const nlohmann::json& record);
 
 class ServerSignUp : public SignUpService {
  public:

@@ -16,7 +16,6 @@ const Rect kButton{-90, -28, 180, 56};
 class Backdrop : public Clip {
  public:
   Backdrop() : Clip(1) {
-    cues({});
     setLook("transfer.backdrop");
     setHitArea(Rect{0, 0, 480, 800});
   }
@@ -32,7 +31,6 @@ TransferScreen::TransferScreen() : Clip(kOn3) {
   label("page2", kOn2);
   label("on2", kOn2);
   label("on3", kOn3);
-  cues({1, kOn, kOn2, kOn3});
   place<Backdrop>("backdrop", kOn, kOn3);
   place<Button>("ok_btn", kOn, kOn2 - 1, At{240, 560}, std::string("transfer.ok_btn"), kButton);
   place<Button>("ok2_btn", kOn2, kOn3 - 1, At{240, 560}, std::string("transfer.ok2_btn"), kButton);
@@ -50,7 +48,7 @@ TransferScreen::TransferScreen() : Clip(kOn3) {
 void TransferScreen::close_F() {
   auto& r = gameRoot(*this);
   r.se_F("f_push");
-  r.game_joutai = "sonota";
+  r.game_joutai = GameJoutai::sonota;
   gotoAndStop("stay");
 }
 
@@ -69,7 +67,7 @@ void TransferScreen::cue(int frame) {
         gotoAndStop("on2");
       });
       at("cancel_btn").listen([this] { close_F(); });
-      r.game_joutai = "sonota_hikitsugi";
+      r.game_joutai = GameJoutai::sonota_hikitsugi;
       hold();
       break;
     case kOn2:
@@ -80,7 +78,7 @@ void TransferScreen::cue(int frame) {
         sendOrdersOrState();
       });
       at("cancel_btn").listen([this] { close_F(); });
-      r.game_joutai = "sonota_hikitsugi2";
+      r.game_joutai = GameJoutai::sonota_hikitsugi2;
       hold();
       break;
     case kOn3: {
@@ -101,10 +99,11 @@ void TransferScreen::cue(int frame) {
       // The data now lives on the server only: this device starts afresh.
       r.clear_F(r.S_iroiro);
       r.shoki_all_F();
-      r.game_joutai = "kinshi";
+      r.game_joutai = GameJoutai::kinshi;
       hold();
       break;
     }
+    default: noCue();
   }
 }
 

@@ -72,7 +72,7 @@ bool DataTransfer::ReqUploadGameData(GameServer::AnswerHandler handler) {
   if (!r || !r->S_iroiro || !id) return false;
   r->set_unflushed_F(r->S_iroiro, "score_i", static_cast<int64_t>(r->local_score));
   FormFields f = server_.commonFields();
-  f.emplace_back(p::kUsrId, *id);
+  server_.addAccountFields(f, *id);
   FormFields state = gameStateFields(*r->S_iroiro);
   f.insert(f.end(), state.begin(), state.end());
   server_.RequestUrl(server_.MakeGameServerURL(p::kUploadGameData), f, std::move(handler));

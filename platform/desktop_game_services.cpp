@@ -61,7 +61,7 @@ bool DesktopGameServices::send(std::string_view endpoint, FormFields extra, Hand
   std::optional<std::string> id = server_.usrId();
   if (!id) return false;
   FormFields f = server_.commonFields();
-  f.emplace_back(protocol::kUsrId, *id);
+  server_.addAccountFields(f, *id);
   for (auto& kv : extra) f.push_back(std::move(kv));
   std::weak_ptr<DesktopGameServices*> alive = self_;
   server_.RequestUrl(

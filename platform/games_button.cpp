@@ -9,12 +9,11 @@ GamesButton::GamesButton() : Clip(kOut) {
   setLook("GooglePlay_btn");
   label("on", kOn);
   label("out", kOut);
-  cues({1});
   place<Button>("g_btn", 1, kOut, At{}, std::string("GooglePlay_btn.g_btn"), Rect{-36, -24, 72, 48});
 }
 
 void GamesButton::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   auto& r = gameRoot(*this);
   at("g_btn").listen([this] {
     auto& root = gameRoot(*this);

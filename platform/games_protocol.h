@@ -26,8 +26,8 @@ inline constexpr std::string_view kScore = "score";
 // The answer of get_ranking: `ranking`, a list of entries {rank, score,
 // player, mine} best first (players with the same score share a rank);
 // `my_rank` (0 while the player has no score on the board), `my_score`, and
-// `players`, how many are on the board. `player` is a short tag made from the
-// user id, never the id itself: the id is the player's credential.
+// `players`, how many are on the board. `player` is the player's tag, drawn at
+// random for the account: nothing of the user id can be read from it.
 inline constexpr std::string_view kRanking = "ranking";
 inline constexpr std::string_view kRank = "rank";
 inline constexpr std::string_view kPlayer = "player";

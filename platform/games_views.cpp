@@ -46,7 +46,6 @@ constexpr uint32_t kGrey = 0xff8d7b73u;
 class ViewText : public TextField {
  public:
   ViewText(double size, uint32_t argb, Align how, double wrap = 0, bool strong = false) {
-    cues({});
     this->size = size;
     color = argb;
     align = how;
@@ -60,7 +59,6 @@ class ViewText : public TextField {
 class ViewBackdrop : public Clip {
  public:
   ViewBackdrop() : Clip(1) {
-    cues({});
     setLook("games.backdrop");
     setHitArea(Rect{-2000, -2000, 4480, 4800});
   }
@@ -74,7 +72,6 @@ class AchievementRow : public Clip {
     label("mada", 1);
     label("tassei", 2);
     label("machi", 3);
-    cues({});
     mouseChildren = false;
     place<ViewText>("name_txt", 1, 3, At{42, 2}, 14.0, kBrown, TextField::Align::Left, 0.0, true);
     place<ViewText>("joken_txt", 1, 3, At{42, 19}, 10.0, kGrey, TextField::Align::Left);
@@ -89,7 +86,6 @@ class RankingRow : public Clip {
     label("stay", 1);
     label("on", 2);
     label("mine", 3);
-    cues({});
     mouseChildren = false;
     place<ViewText>("rank_txt", 2, 3, At{8, 7}, 18.0, kBrown, TextField::Align::Left, 0.0, true);
     place<ViewText>("player_txt", 2, 3, At{84, 10}, 14.0, kBrown, TextField::Align::Left);
@@ -123,13 +119,12 @@ std::string achievementCondition(int index) {
 
 // --- the shared frame of both views -------------------------------------------------------
 
-GamesView::GamesView(std::string look, std::string joutai) : Clip(kError), joutai_(std::move(joutai)) {
+GamesView::GamesView(std::string look, GameJoutai joutai) : Clip(kError), joutai_(joutai) {
   setLook(std::move(look));
   label("stay", kStay);
   label("yomikomi", kYomikomi);
   label("on", kOn);
   label("error", kError);
-  cues({1, kYomikomi, kOn, kError});
   place<ViewBackdrop>("backdrop", kYomikomi, kError);
   place<ViewText>("message_txt", kYomikomi, kError, At{60, 330}, 16.0, kBrown, TextField::Align::Centre, 360.0);
   place<Button>("retry_btn", kError, kError, At{240, 540}, std::string("games.retry_btn"), Rect{-100, -28, 200, 56});
@@ -195,6 +190,7 @@ void GamesView::cue(int frame) {
       setText("message_txt", message_);
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -207,7 +203,7 @@ bool GamesView::answered(int serial, bool ok, const std::string& error) {
 
 // --- achievements -------------------------------------------------------------------------
 
-AchievementsView::AchievementsView() : GamesView("games.jisseki", "sonota_jisseki") {
+AchievementsView::AchievementsView() : GamesView("games.jisseki", GameJoutai::sonota_jisseki) {
   place<ViewText>("summary_txt", kOn, kOn, At{60, 122}, 14.0, kGrey, TextField::Align::Centre, 360.0);
   for (int i = 0; i < 15; ++i)
     place<AchievementRow>("row" + std::to_string(i), kOn, kOn, At{40, 150.0 + i * 36.0});
@@ -249,7 +245,7 @@ void AchievementsView::show() {
 
 // --- the leaderboard ----------------------------------------------------------------------
 
-RankingView::RankingView() : GamesView("games.ranking", "sonota_ranking") {
+RankingView::RankingView() : GamesView("games.ranking", GameJoutai::sonota_ranking) {
   place<ViewText>("summary_txt", kOn, kOn, At{60, 122}, 14.0, kGrey, TextField::Align::Centre, 360.0);
   for (int i = 0; i < kRowsPerPage; ++i)
     place<RankingRow>("row" + std::to_string(i), kOn, kOn, At{40, 150.0 + i * 40.0});

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "core/screen_state.h"
 #include "platform/desktop_game_services.h"
 #include "runtime/clip.h"
 
@@ -38,7 +39,7 @@ class GamesView : public Clip {
   std::string message() const;
 
  protected:
-  GamesView(std::string look, std::string joutai);
+  GamesView(std::string look, GameJoutai joutai);
   void cue(int frame) override;
   // Asks the server; `done` must be called with the answer unless the view
   // has moved on (answer() checks).
@@ -52,8 +53,8 @@ class GamesView : public Clip {
   void setText(const char* child, const std::string& text);
 
  private:
-  std::string joutai_;
-  std::string before_;  // the screen state the view was opened from
+  GameJoutai joutai_;
+  GameJoutai before_ = GameJoutai::kinshi;  // the screen state the view was opened from
   std::string message_;
   int serial_ = 0;
 };

@@ -9,7 +9,6 @@ InquiryScreen::InquiryScreen() : Clip(kOn) {
   setLook("toiawase");
   label("stay", kStay);
   label("on", kOn);
-  cues({1, kOn});
   // Present while open only, so that a closed screen takes no tap.
   place<InquiryCaption>("caption", kOn, kOn, At{240, 300});
   place<Button>("ok_btn", kOn, kOn, At{160, 520}, std::string("toiawase.ok_btn"), Rect{-70, -28, 140, 56});
@@ -28,9 +27,10 @@ void InquiryScreen::cue(int frame) {
       at("ok_btn").listen([this] { close(true); });
       at("cancel_btn").listen([this] { close(false); });
       at("close_btn").listen([this] { close(false); });
-      r.game_joutai = "sonota_toiawase";
+      r.game_joutai = GameJoutai::sonota_toiawase;
       break;
     }
+    default: noCue();
   }
 }
 
@@ -42,7 +42,7 @@ void InquiryScreen::close(bool sent) {
   } else {
     r.se_F("f_push");
   }
-  r.game_joutai = "sonota";
+  r.game_joutai = GameJoutai::sonota;
   gotoAndStop("stay");
 }
 
@@ -50,13 +50,13 @@ InquiryCaption::InquiryCaption() : Clip(3) {
   setLook("toiawase.caption");
   label("ja", 2);
   label("en", 3);
-  cues({1});
   mouseEnabled = false;
   mouseChildren = false;
 }
 
 void InquiryCaption::cue(int frame) {
   if (frame == 1) gotoAndStop(gameRoot(*this).lang_i == "ja" ? "ja" : "en");
+  else noCue();
 }
 
 }  // namespace velk

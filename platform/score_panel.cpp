@@ -64,7 +64,6 @@ ScorePanel::ScorePanel() : Clip(kFrames) {
   label("hakkiri_off", kHakkiriOff);
   label("coin_get_on", kCoinOn);
   label("coin_get_off", kCoinOff);
-  cues({1, kStay, kHikaemeUp, 44, 46, 55, 60, kHakkiriUp, 68, 73, 75, 77, 91, kCoinUp, 99, 104, 106, 108});
   place<SharePlate>("panel", 1, kFrames, At{-52, 76});
   place<Button>("tweet_btn", 1, kFrames, At{-52, 76}, std::string("score_all.tweet_btn"), Rect{-40, -26, 80, 52});
   place<ShareMark>("t_bird", 1, kFrames, At{-52, 76});
@@ -79,6 +78,36 @@ uint32_t ScorePanel::scoreColour() const {
 
 void ScorePanel::setScoreColour(uint32_t rgb) {
   if (auto* t = atAs<TextField>("score_i")) t->color = 0xff000000u | rgb;
+}
+
+namespace {
+
+// A dialog, the how-to pages or a panel of the other menu is open: their
+// close buttons sit where the share button would.
+bool shareCovered(GameRoot& r) {
+  std::string_view s = toText(r.game_joutai);
+  if (s == "dialog" || s == "dialog_title" || s.substr(0, 7) == "sonota_") return true;
+  if (r.how_to_on == 1) return true;
+  if (Clip* how = r.find("footer.how_to"); how && (how->currentLabel() == "on" || how->currentLabel() == "off"))
+    return true;
+  if (Clip* reward = r.find("coin_get_panel"); reward && reward->currentLabel() != "stay") return true;
+  for (const char* d : {"error_dialog", "ok_dialog"})
+    if (Clip* c = r.find(d); c && c->currentLabel() == "on") return true;
+  return false;
+}
+
+}  // namespace
+
+void ScorePanel::cover(bool on) {
+  if (on == covered_) return;
+  covered_ = on;
+  // The score stays; the button, its plate and its mark go.
+  setLook(on ? "score_all.covered" : "score_all");
+  for (const char* part : {"tweet_btn", "panel", "t_bird"})
+    if (Clip* c = child(part)) {
+      c->visible = !on;
+      if (std::string_view(part) == "tweet_btn") c->mouseEnabled = !on;
+    }
 }
 
 void ScorePanel::armShare(bool on) {
@@ -120,6 +149,7 @@ void ScorePanel::cue(int frame) {
       t_bun_Hashtag = r.SnsHashtag_AppName + " " + (r.lang_i == "ja" ? r.SnsHashtag_Tamsu : r.SnsHashtag_Tamsu_en);
       letterboxShift(*this, r, ScreenEdge::TopRight);
       at("score_i").mouseEnabled = false;
+      onEnterFrame([this] { cover(shareCovered(gameRoot(*this))); });
       gotoAndStop("stay");
       break;
     }
@@ -166,6 +196,7 @@ void ScorePanel::cue(int frame) {
     case 106:
       backModestIfCapsule();
       break;
+    default: noCue();
   }
 }
 
@@ -173,7 +204,7 @@ ShareFacts ScorePanel::facts() {
   auto& r = gameRoot(*this);
   ShareFacts f;
   f.lang = r.lang_i;
-  f.mode = r.mode_i;
+  f.mode = toText(r.mode_i);
   f.capsuleOpen = r.gacha_on;
   f.pictures = r.local_G_get_i;
   f.roundOver = r.game_owari;
@@ -208,32 +239,36 @@ void ScorePanel::share() {
 ShareMark::ShareMark() : Clip(2) {
   setLook("score_all.t_bird");
   label("stay", 2);
-  cues({1});
   mouseEnabled = false;
   mouseChildren = false;
 }
 
 void ShareMark::cue(int frame) {
   if (frame == 1) gotoAndStop("stay");
+  else noCue();
 }
 
 SharePlate::SharePlate() : Clip(1) {
   setLook("score_all.panel");
   label("stay", 1);
-  cues({});
   mouseEnabled = false;
 }
 
 ShareNotice::ShareNotice(std::string text) : Clip(kFrames) {
   setLook("share_notice");
-  cues({kFrames});
   mouseEnabled = false;
   mouseChildren = false;
-  place<PlainText>("txt", 1, kFrames, At{240, 388}, std::move(text), 16.0, 0xffffffffu, TextField::Align::Centre);
+  // The notice wraps inside the screen, below any reward panel it goes with.
+  placeWith("txt", 1, kFrames, At{50, 596}, [text = std::move(text)]() -> std::unique_ptr<Clip> {
+    auto t = std::make_unique<PlainText>(text, 16.0, 0xffffffffu, TextField::Align::Centre);
+    t->width = 380;
+    return t;
+  });
 }
 
 void ShareNotice::cue(int frame) {
   if (frame == kFrames) removeSelf();
+  else noCue();
 }
 
 void showShareNotice(GameRoot& root, const std::string& text) {

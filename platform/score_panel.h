@@ -61,12 +61,17 @@ class ScorePanel : public Clip {
   void share();
   // The score text's colour (RGB).
   uint32_t scoreColour() const;
+  // Whether the share button is kept out of sight under an open dialog, the
+  // how-to pages or a panel of the other menu.
+  bool covered() const { return covered_; }
 
  protected:
   void cue(int frame) override;
 
  private:
   void setScoreColour(uint32_t rgb);
+  void cover(bool on);
+  bool covered_ = false;
   void up(const char* off);
   void armShare(bool on);
   // The capsule screen sent the button down: it returns modest.

@@ -11,12 +11,7 @@ namespace velk {
 FallingPanel::FallingPanel(int slots) : Clip(2 + slots * kSegment), slots_(slots) {
   setLook(slots == 8 ? "touka.tsuujou" : "touka.himitsu");
   label("stay", 2);
-  std::vector<int> frames{1};
-  for (int k = 1; k <= slots; ++k) {
-    label(slotName(k), segmentStart(k));
-    frames.push_back(segmentEnd(k));
-  }
-  cues(frames);
+  for (int k = 1; k <= slots; ++k) label(slotName(k), segmentStart(k));
 }
 
 void FallingPanel::cue(int frame) {
@@ -26,9 +21,9 @@ void FallingPanel::cue(int frame) {
     gotoAndStop("stay");
     return;
   }
-  if (frame < 3 || (frame - 2) % kSegment != 0) return;
+  if (frame < 3 || (frame - 2) % kSegment != 0) return noCue();
   // The end of a segment: the orb lands.
-  r.clip().at(r.mode_i == "tsuujou" ? "all.boss.velk" : "all.velk").gotoAndStop("on");
+  r.clip().at(r.mode_i == GameMode::tsuujou ? "all.boss.velk" : "all.velk").gotoAndStop("on");
   gotoAndStop("stay");
 }
 

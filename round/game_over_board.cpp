@@ -13,7 +13,6 @@ GameOverBoard::GameOverBoard() : Clip(6) {
   label("panda_over", kPandaOver);
   label("bear_over", kBearOver);
   label("cong", kCong);
-  cues({1, kOn, kPandaOver, kBearOver, kCong});
   // The round's account under the headline: the cause, the way, the things.
   for (auto [name, y, size] : {std::tuple{"cause_txt", 256.0, 17.0}, std::tuple{"route_txt", 312.0, 14.0},
                                std::tuple{"had_txt", 400.0, 14.0}}) {
@@ -55,7 +54,7 @@ void GameOverBoard::cue(int frame) {
       r.cong_kara = true;
       break;
     default:
-      return;
+      return noCue();
   }
   showAccount();
   // Each ending rests on its own frame, even when played into.

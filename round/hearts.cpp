@@ -11,7 +11,6 @@ HeartSlot::HeartSlot() : Clip(3) {
   label("no", kNo);
   label("off", kOff);
   label("on", kOn);
-  cues({});
 }
 
 void stopHearts(Clip& panel) {
@@ -24,7 +23,6 @@ void stopHearts(Clip& panel) {
 HeartBlink::HeartBlink() : Clip(kFrames) {
   label("stay", 2);
   label("on", 3);
-  cues({1, 9, 11, 13});
 }
 
 void HeartBlink::cue(int frame) {
@@ -46,6 +44,7 @@ void HeartBlink::cue(int frame) {
     case 13:
       gotoAndPlay("on");
       break;
+    default: noCue();
   }
 }
 
@@ -53,11 +52,11 @@ void HeartBlink::cue(int frame) {
 
 HeartIcon::HeartIcon() : Clip(1) {
   setLook("heart_icon");
-  cues({1});
 }
 
 void HeartIcon::cue(int frame) {
-  if (frame != 1 || name() != "h") return;
+  if (frame != 1) return noCue();
+  if (name() != "h") return;
   if (auto* flag = dynamic_cast<HeartFlag*>(parent()); flag && flag->heart == 1) visible = false;
 }
 

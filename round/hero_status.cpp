@@ -10,7 +10,6 @@ namespace velk {
 
 HeroStatusPanel::HeroStatusPanel() : Clip(1) {
   setLook("yuusha_st");
-  cues({1});
   const char* texts[] = {"lvl_txt", "kougeki_txt", "bougyo_txt", "coin_txt"};
   for (int i = 0; i < 4; ++i)
     place<PlainText>(texts[i], 1, 1, At{70.0 + 110 * i, 20}, std::string(), 18.0, 0xff202020u);
@@ -22,7 +21,7 @@ HeroStatusPanel::HeroStatusPanel() : Clip(1) {
 }
 
 void HeroStatusPanel::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   letterboxShift(*this, roundRoot(*this), ScreenEdge::Bottom);
   stopHearts(*this);
 }

@@ -35,6 +35,7 @@ void effectCue(Clip& fx, int frame) {
     case 31:
       fx.removeSelf();
       break;
+    default: fx.noCue();
   }
 }
 
@@ -46,12 +47,11 @@ LevelMarker::LevelMarker() : Clip(1) {
   visible = false;
   mouseEnabled = false;
   mouseChildren = false;
-  cues({1});
   place<LevelUpEffect>("b", 1, 1);
 }
 
 void LevelMarker::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   auto& r = roundRoot(*this);
   const std::string& n = name();
   int k = 0;
@@ -106,7 +106,6 @@ LevelUpEffect::LevelUpEffect() : Clip(kFrames) {
   mouseEnabled = false;
   mouseChildren = false;
   label("on", 2);
-  cues({1, 12, 25, 31});
   place<PlainText>("lv_txt", 1, kFrames, At{0, 2}, std::string(), 16.0, 0xff3e2723u, TextField::Align::Centre);
 }
 
@@ -133,12 +132,11 @@ BearMarker::BearMarker() : Clip(1) {
   visible = false;
   mouseEnabled = false;
   mouseChildren = false;
-  cues({1});
   place<BearUpEffect>("b", 1, 1);
 }
 
 void BearMarker::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   Point p = rootPosition(*this);
   roundRoot(*this).dupli_bear(p.x, p.y, name().substr(0, 1));
 }
@@ -148,7 +146,6 @@ BearUpEffect::BearUpEffect() : Clip(kFrames) {
   mouseEnabled = false;
   mouseChildren = false;
   label("on", 2);
-  cues({1, 12, 31});
 }
 
 void BearUpEffect::cue(int frame) { effectCue(*this, frame); }

@@ -21,7 +21,6 @@ PanelBar::PanelBar(int slots, bool secret) : Clip(kFrames), slots_(slots), secre
   label("finish", kFinish);
   label("be", kBe);
   label("coin_get_zumi", kCoinGetZumi);
-  cues({1, kRetry, 5, 8, 10, 33, 40, 58, 67, 68});
   double pitch = 480.0 / slots;
   for (int k = 1; k <= slots; ++k)
     place<PanelSlot>(slotName(k), 1, kFrames, At{pitch * (k - 0.5), 60}, k, secret);
@@ -85,6 +84,7 @@ void PanelBar::cue(int frame) {
       startFinale(r);
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -153,7 +153,6 @@ StartArrow::StartArrow(bool secret) : Clip(secret ? 25 : 27), secret_(secret), o
   label("stay", kStay);
   label("on", kOn);
   label("off", kOff);
-  cues({1, kStay, kOn, 20, offEnd_});
   place<StartArrowPointer>("arrow", kOn, kOn, At{}, secret);
 }
 
@@ -177,18 +176,20 @@ void StartArrow::cue(int frame) {
     r.yazirushi_on = false;
   } else if (frame == offEnd_) {
     gotoAndStop("stay");
+  } else {
+    noCue();
   }
 }
 
 StartArrowPointer::StartArrowPointer(bool secret)
     : Clip(secret ? 31 : 39), startsBar_(secret ? 25 : 31), stops_(secret ? 31 : 39) {
   setLook("yazirushi.arrow");
-  cues({startsBar_, stops_});
 }
 
 void StartArrowPointer::cue(int frame) {
   if (frame == startsBar_) roundRoot(*this).clip().at("panel").gotoAndPlay("retry");
-  if (frame == stops_) hold();
+  else if (frame == stops_) hold();
+  else noCue();
 }
 
 // --- OrderRevealButton ----------------------------------------------------------------
@@ -197,7 +198,6 @@ OrderRevealButton::OrderRevealButton() : Clip(19) {
   setLook("junban_saihyouzi");
   label("stay", 2);
   label("on", 19);
-  cues({1, 19});
   place<Button>("junban_btn", 19, 19, At{}, std::string("junban_saihyouzi.btn"), Rect{-50, -20, 100, 40});
 }
 
@@ -214,6 +214,8 @@ void OrderRevealButton::cue(int frame) {
       at("junban_btn").stopListening();
       gotoAndStop("stay");
     });
+  } else {
+    noCue();
   }
 }
 

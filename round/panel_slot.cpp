@@ -10,18 +10,17 @@
 namespace velk {
 
 SlotPanel::SlotPanel(int k, bool secret) : Clip(1) {
-  cues({});
   place<SlotPanelFace>("p", 1, 1, At{}, k, secret);
 }
 
 SlotPanelFace::SlotPanelFace(int k, bool secret) : Clip(2) {
   setLook((secret ? "slot.panel.himitsu.p" : "slot.panel.p") + std::to_string(k));
   label("max", 2);
-  cues({1});
 }
 
 void SlotPanelFace::cue(int frame) {
   if (frame == 1) hold();
+  else noCue();
 }
 
 namespace {
@@ -56,9 +55,6 @@ PanelSlot::PanelSlot(int k, bool secret) : Clip(kFrames), k_(k) {
   label("on_stay", kOnStay);
   label("go", kGo);
   label("finish", kFinish);
-  std::vector<int> cueFrames{1, 19, kOnStay, 47, 53, 60};
-  for (int f = kGo; f <= kLiftEnd; ++f) cueFrames.push_back(f);
-  cues(cueFrames);
   std::string n = std::to_string(k);
   placeWith("blink", 1, kFrames, At{}, [n] { return still("slot.blink.p" + n); });
   placeWith("big", 1, kFrames, At{}, [n] { return still("slot.big.p" + n); });
@@ -135,6 +131,7 @@ void PanelSlot::cue(int frame) {
       break;
     default:
       if (frame >= kGo && frame < kLiftEnd) showPose(frame);
+      else noCue();
       break;
     case 60: {
       hold();

@@ -13,7 +13,6 @@ NewOrderBanner::NewOrderBanner() : Clip(kFrames) {
   setLook("new_order");
   label("stay", 2);
   label("on", 3);
-  cues({1, 19, 29});
   placeWith("coin", 3, kFrames, At{0, 24}, [] {
     auto c = std::make_unique<Picture>("new_order.coin");
     c->mouseEnabled = false;
@@ -34,6 +33,7 @@ void NewOrderBanner::cue(int frame) {
       hold();
       if (Clip* bar = parent()) r.coin_get_F(1, "new_order", *bar);
       break;
+    default: noCue();
   }
 }
 
@@ -43,7 +43,6 @@ FinaleArrow::FinaleArrow() : Clip(kFrames) {
   setLook("finale_arrow");
   label("stay", 2);
   label("on", 3);
-  cues({1, 7, 20, 24});
 }
 
 void FinaleArrow::cue(int frame) {
@@ -62,6 +61,7 @@ void FinaleArrow::cue(int frame) {
       r.clip().at("panel").play();
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 

@@ -11,7 +11,6 @@ TurnSequencer::TurnSequencer() : Clip(kFrames) {
   label("stay", 2);
   label("start", 3);
   label("be", 11);
-  cues({1, 3, 9, 11, 12, 20});
 }
 
 void TurnSequencer::cue(int frame) {
@@ -54,6 +53,7 @@ void TurnSequencer::cue(int frame) {
       if (world) world->at("boss.boss").play();
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 

@@ -8,7 +8,6 @@ namespace velk {
 VelkOrb::VelkOrb(int frames) : Clip(frames) {
   label("stay", kStay);
   label("on", kOn);
-  cues({1, kOn, kChakuchi, frames});
 }
 
 void VelkOrb::cue(int frame) {
@@ -22,6 +21,8 @@ void VelkOrb::cue(int frame) {
     r.se_F("chakuchi");
   } else if (frame == totalFrames()) {
     landed();
+  } else {
+    noCue();
   }
 }
 

@@ -10,7 +10,7 @@
 
 namespace velk {
 
-World::World(int totalFrames) : Clip(totalFrames), alive_(std::make_shared<World*>(this)) { cues({1}); }
+World::World(int totalFrames) : Clip(totalFrames), alive_(std::make_shared<World*>(this)) {}
 
 World::~World() { *alive_ = nullptr; }
 
@@ -22,7 +22,7 @@ void World::placeRoundParts() {
 }
 
 void World::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   auto& r = roundRoot(*this);
   letterboxShift(*this, r, ScreenEdge::Bottom);
   registerOnce(*this, MC_shoki_);

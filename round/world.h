@@ -5,8 +5,7 @@
 //
 // A derived world places its elements p1..pN, the boss `boss` and whatever
 // else it shows, then calls placeRoundParts() (the sequencer, the finale
-// arrow and the ending board). Its cue(1) must call World::cue(1), and its
-// cue list must include frame 1.
+// arrow and the ending board). Its cue(1) must call World::cue(1).
 #pragma once
 
 #include <memory>

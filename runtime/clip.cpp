@@ -19,15 +19,9 @@ uint64_t nextUid() {
   return ++seq;
 }
 
-// Operations on clips are refused while the stage checks an undeclared cue
-// frame: the check reports the frame instead of letting the cue act.
-bool refusedByProbe(Stage* s, const char* op) {
-  if (s && s->probingUndeclaredCue()) {
-    s->probeTouched(op);
-    return true;
-  }
-  return false;
-}
+// Operations on clips in a cue that has said its frame carries none are
+// refused: the stage reports them instead of letting the cue act.
+bool refused(Stage* s, const char* op) { return s && s->refusedInCue(op); }
 
 }  // namespace
 
@@ -50,21 +44,13 @@ void Clip::label(std::string name, int frame) {
   labels_.insert(pos, {std::move(name), frame});
 }
 
-void Clip::cues(std::initializer_list<int> frames) { cues(std::vector<int>(frames)); }
-
-void Clip::cues(const std::vector<int>& frames) {
-  cueFrames_.assign(totalFrames_ + 1, 0);
-  for (int f : frames)
-    if (f >= 1 && f <= totalFrames_) cueFrames_[f] = 1;
-}
-
 void Clip::placeWith(std::string name, int first, int last, At at,
                      std::function<std::unique_ptr<Clip>()> make) {
   placements_.push_back({std::move(name), first, last, at, std::move(make), nullptr});
 }
 
-bool Clip::hasCueAt(int frame) const {
-  return cueFrames_.empty() || (frame < static_cast<int>(cueFrames_.size()) && cueFrames_[frame]);
+void Clip::noCue() {
+  if (stage_) stage_->saidNoCue(*this);
 }
 
 // --- labels -----------------------------------------------------------------
@@ -95,12 +81,12 @@ int Clip::labelFrame(std::string_view label, const char* op) {
 // --- playhead ----------------------------------------------------------------
 
 void Clip::play() {
-  if (refusedByProbe(stage_, "play")) return;
+  if (refused(stage_, "play")) return;
   playing_ = true;
 }
 
 void Clip::stop() {
-  if (refusedByProbe(stage_, "stop")) return;
+  if (refused(stage_, "stop")) return;
   playing_ = false;
 }
 
@@ -116,7 +102,7 @@ void Clip::gotoAndPlay(std::string_view l) {
 }
 
 void Clip::goTo(int frame, bool play) {
-  if (refusedByProbe(stage_, play ? "gotoAndPlay" : "gotoAndStop")) return;
+  if (refused(stage_, play ? "gotoAndPlay" : "gotoAndStop")) return;
   if (frame < 1 || frame > totalFrames_) {
     if (stage_)
       stage_->diagnostics().report(DiagKind::UnknownLabel, "frame " + std::to_string(frame) + " of " +
@@ -136,13 +122,13 @@ void Clip::goTo(int frame, bool play) {
 }
 
 void Clip::nextFrame() {
-  if (refusedByProbe(stage_, "nextFrame")) return;
+  if (refused(stage_, "nextFrame")) return;
   playing_ = false;
   if (currentFrame_ < totalFrames_) enterFrame(currentFrame_ + 1, false);
 }
 
 void Clip::prevFrame() {
-  if (refusedByProbe(stage_, "prevFrame")) return;
+  if (refused(stage_, "prevFrame")) return;
   playing_ = false;
   if (currentFrame_ <= 1) return;
   uint64_t before = treeChanges_;
@@ -154,7 +140,7 @@ void Clip::prevFrame() {
 }
 
 void Clip::pass() {
-  if (refusedByProbe(stage_, "pass")) return;
+  if (refused(stage_, "pass")) return;
   if (stage_) stage_->pass(*this);
 }
 
@@ -165,11 +151,10 @@ void Clip::enterFrame(int frame, bool construction) {
   ++entries_;
   constructionPending_ = false;
   if (stage_ && inTree_) {
-    if (hasCueAt(frame)) {
+    if (!cueFrames_) cueFrames_ = &stage_->cueFramesOf(*this);
+    if ((*cueFrames_)[frame] != Stage::kNoCue) {
       constructionPending_ = construction;
-      stage_->queueCue(*this, frame, construction, false);
-    } else if (stage_->checksUndeclaredCues()) {
-      stage_->queueCue(*this, frame, construction, true);
+      stage_->queueCue(*this, frame, construction);
     }
   }
   syncChildren(frame);
@@ -277,7 +262,7 @@ Clip* Clip::find(std::string_view p) const {
 }
 
 Clip& Clip::at(std::string_view p) {
-  if (refusedByProbe(stage_, "at")) return nullClip();
+  if (refused(stage_, "at")) return nullClip();
   Clip* c = find(p);
   auto where = [&] {
     std::string s = "'" + std::string(p) + "' from " + className() + " at '" + path() + "'";
@@ -291,8 +276,7 @@ Clip& Clip::at(std::string_view p) {
     return nullClip();
   }
   if (c->constructionPending_ && stage_)
-    stage_->diagnostics().report(DiagKind::UnbuiltChild, "addresses " + where() +
-                                                             " before its construction cue has run");
+    stage_->addressedUnbuilt(*c, "addresses " + where() + " before its construction cue has run");
   return *c;
 }
 
@@ -308,7 +292,7 @@ void Clip::reportWrongClass(const Clip& found, const char* wanted) {
 
 Clip& Clip::addChild(std::unique_ptr<Clip> c, std::string n) {
   Clip* raw = c.get();
-  if (refusedByProbe(stage_, "addChild")) {
+  if (refused(stage_, "addChild")) {
     // keep it alive and out of the tree until the drain ends
     if (stage_) stage_->retire(std::move(c));
     return *raw;
@@ -327,7 +311,7 @@ Clip& Clip::addChild(std::unique_ptr<Clip> c, std::string n) {
 }
 
 void Clip::swapChildren(Clip& a, Clip& b) {
-  if (refusedByProbe(stage_, "swapChildren")) return;
+  if (refused(stage_, "swapChildren")) return;
   auto ia = std::find_if(children_.begin(), children_.end(), [&](auto& k) { return k.get() == &a; });
   auto ib = std::find_if(children_.begin(), children_.end(), [&](auto& k) { return k.get() == &b; });
   if (ia == children_.end() || ib == children_.end() || ia == ib) return;
@@ -336,7 +320,7 @@ void Clip::swapChildren(Clip& a, Clip& b) {
 }
 
 void Clip::removeSelf() {
-  if (refusedByProbe(stage_, "removeSelf")) return;
+  if (refused(stage_, "removeSelf")) return;
   if (parent_) parent_->detachChild(this);
 }
 
@@ -377,7 +361,7 @@ Point Clip::globalToLocal(Point p) const { return globalTransform().inverse().ap
 // --- callbacks ------------------------------------------------------------------
 
 void Clip::onEnterFrame(std::function<void()> fn) {
-  if (refusedByProbe(stage_, "onEnterFrame")) return;
+  if (refused(stage_, "onEnterFrame")) return;
   if (stage_ && inTree_) stage_->setEnterFrame(*this, std::move(fn));
 }
 

@@ -73,6 +73,11 @@ class Clip {
   void stepBack() { prevFrame(); }
   void pass();                   // hands the turn on (the world's junbanNext)
   void idle() { pass(); stepBack(); }
+  // Said by a cue on a frame that carries none (a switch's default). A cue
+  // that acts on the clips before or after saying it, or says it on a frame
+  // that has run as a cue before, is reported; what it does after saying it
+  // is refused.
+  void noCue();
 
   // --- tree ---------------------------------------------------------------
   const std::string& name() const { return name_; }
@@ -152,10 +157,10 @@ class Clip {
  protected:
   // --- definition (constructor only) -------------------------------------
   void label(std::string name, int frame);
-  // Frames that carry a cue. A clip that declares none has a cue on every
-  // frame (each entry queues cue()).
-  void cues(std::initializer_list<int> frames);
-  void cues(const std::vector<int>& frames);
+  // For a clip whose cue frames depend on its construction arguments beyond
+  // its frame count: clips of one class share what the runtime learns of
+  // their cue frames only when their variants match.
+  void cueVariant(std::string v) { cueVariant_ = std::move(v); }
   // A child of class T named `name`, present while the playhead is within
   // [first, last]. Placement order is depth order (later on top).
   template <class T, class... Args>
@@ -164,8 +169,11 @@ class Clip {
   void placeWith(std::string name, int first, int last, At at,
                  std::function<std::unique_ptr<Clip>()> make);
 
-  // Runs when the playhead enters a frame that carries a cue.
-  virtual void cue(int frame) {}
+  // Runs when the playhead enters a frame that may carry a cue: one switch
+  // over the frames, whose default says noCue(). The runtime learns from it
+  // which frames carry none and no longer queues them for clips of this
+  // class (and frame count, and variant). A clip without a cue has none.
+  virtual void cue(int frame) { noCue(); }
 
  private:
   friend class Stage;
@@ -184,7 +192,6 @@ class Clip {
   void detachChild(Clip* c);
   void attach(Stage* s, bool inTree);
   void markRemoved();
-  bool hasCueAt(int frame) const;
   void goTo(int frame, bool play);
   int labelFrame(std::string_view label, const char* op);
   void reportWrongClass(const Clip& found, const char* wanted);
@@ -205,7 +212,8 @@ class Clip {
   Clip* parent_ = nullptr;
   Stage* stage_ = nullptr;
   std::vector<std::pair<std::string, int>> labels_;  // sorted by frame
-  std::vector<uint8_t> cueFrames_;                   // empty: every frame
+  std::vector<uint8_t>* cueFrames_ = nullptr;        // what the stage knows of this class's frames
+  std::string cueVariant_;
   std::vector<Placement> placements_;
   std::vector<std::unique_ptr<Clip>> children_;      // depth order
   std::optional<Rect> hitArea_;
@@ -221,17 +229,14 @@ inline Clip* ClipHandle::get() const {
 // A static picture: one frame, a look, no cues.
 class Picture : public Clip {
  public:
-  explicit Picture(std::string look = {}) : Clip(1) {
-    cues({});
-    setLook(std::move(look));
-  }
+  explicit Picture(std::string look = {}) : Clip(1) { setLook(std::move(look)); }
 };
 
 // A text field: one frame with a text, a colour and a layout box.
 class TextField : public Clip {
  public:
-  TextField() : Clip(1) { cues({}); }
-  TextField(std::string text, double size) : Clip(1), text(std::move(text)), size(size) { cues({}); }
+  TextField() : Clip(1) {}
+  TextField(std::string text, double size) : Clip(1), text(std::move(text)), size(size) {}
   enum class Align { Left, Centre, Right };
   std::string text;
   uint32_t color = 0xff000000;  // ARGB

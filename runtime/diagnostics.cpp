@@ -12,7 +12,7 @@ const char* diagKindName(DiagKind k) {
     case DiagKind::DoubleHandOn: return "double hand-on";
     case DiagKind::DoubleEnd: return "turn ended twice";
     case DiagKind::UnknownLabel: return "unknown label";
-    case DiagKind::UndeclaredCue: return "undeclared cue frame";
+    case DiagKind::UndeclaredCue: return "no-cue frame acts";
     case DiagKind::WrongClass: return "wrong clip class";
     case DiagKind::NoWorld: return "pass without a world";
     case DiagKind::Stall: return "stalled turn";

@@ -18,7 +18,7 @@ enum class DiagKind {
   DoubleHandOn,     // a pass with no step waiting
   DoubleEnd,        // a second end of one turn
   UnknownLabel,     // a goto to a label the clip does not have
-  UndeclaredCue,    // a cue did something on a frame its clip did not declare
+  UndeclaredCue,    // a cue acts on a frame it says carries no cue, or its class's clips disagree
   WrongClass,       // a typed lookup found a clip of another class
   NoWorld,          // a pass with nobody to hand the turn to
   Stall,            // a turn with nothing left to move it on

@@ -164,6 +164,14 @@ std::optional<Rect> shapesBounds(const std::vector<Shape>& shapes, int frame, co
 
 // --- the book -----------------------------------------------------------------
 
+std::vector<std::string> LookBook::keys() const {
+  std::vector<std::string> out;
+  out.reserve(looks_.size());
+  for (const auto& [k, v] : looks_) out.push_back(k);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 const Look* LookBook::find(std::string_view key) const {
   auto it = looks_.find(key);
   return it == looks_.end() ? nullptr : &it->second;

@@ -99,6 +99,8 @@ class LookBook : public BoundsSource {
 
   const std::vector<std::string>& errors() const { return errors_; }
   size_t size() const { return looks_.size(); }
+  // Every look key, sorted.
+  std::vector<std::string> keys() const;
   const Look* find(std::string_view key) const;
 
   // The shapes a clip shows now (its look's variant for its current label and

@@ -91,8 +91,14 @@ void Stage::advance() {
   playing.clear();
 }
 
-void Stage::queueCue(Clip& c, int frame, bool construction, bool probe) {
-  queue_.push_back({&c, frame, c.entries_, construction, probe});
+void Stage::queueCue(Clip& c, int frame, bool construction) {
+  queue_.push_back({&c, frame, c.entries_, construction});
+}
+
+std::vector<uint8_t>& Stage::cueFramesOf(const Clip& c) {
+  auto& frames = cueFrames_[{std::type_index(typeid(c)), c.totalFrames_, c.cueVariant_}];
+  if (frames.empty()) frames.assign(c.totalFrames_ + 1, kCueUnknown);
+  return frames;
 }
 
 void Stage::drain() {
@@ -114,13 +120,8 @@ void Stage::drain() {
     if (ran > kDrainGuard - 1000) recent.push_back(c);
     Running saved = running_;
     running_ = {c, q.frame, q.construction};
-    if (q.probe) {
-      probing_ = true;
-      c->cue(q.frame);
-      probing_ = false;
-    } else {
-      c->cue(q.frame);
-    }
+    c->cue(q.frame);
+    learnCue(*c, q.frame, running_.saidNoCue);
     running_ = saved;
   }
   retired_.clear();
@@ -162,15 +163,58 @@ void Stage::pass(Clip& from) {
   else diag_.report(DiagKind::NoWorld, from.className() + " at '" + from.path() + "' passes with no world");
 }
 
-void Stage::probeTouched(const char* what) {
+// --- what the cues tell of their frames --------------------------------------------
+
+void Stage::learnCue(Clip& c, int frame, bool none) {
+  uint8_t& known = (*c.cueFrames_)[frame];
+  if (known == kCueUnknown) {
+    known = none ? kNoCue : kCueRuns;
+    for (auto it = unbuilt_.begin(); it != unbuilt_.end();) {
+      if (it->frames != c.cueFrames_ || it->frame != frame) {
+        ++it;
+        continue;
+      }
+      if (!none) diag_.report(DiagKind::UnbuiltChild, std::move(it->message));
+      it = unbuilt_.erase(it);
+    }
+  } else if (known == kCueRuns && none) {
+    reportNoCue("says it carries no cue, where it has run as a cue before");
+  } else if (known == kNoCue && !none) {
+    reportNoCue("runs as a cue, where a clip of its class has said it carries none");
+  }
+}
+
+void Stage::saidNoCue(const Clip& c) {
+  if (running_.clip != &c || running_.saidNoCue) return;
+  running_.saidNoCue = true;
+  if (running_.acted) reportNoCue(std::string("acts (") + running_.acted + ") and then says it carries no cue");
+}
+
+bool Stage::refusedInCue(const char* op) {
+  if (!running_.clip) return false;
+  if (running_.saidNoCue) {
+    reportNoCue(std::string("acts (") + op + ") after saying it carries no cue");
+    return true;
+  }
+  if (!running_.acted) running_.acted = op;
+  return false;
+}
+
+void Stage::reportNoCue(const std::string& what) {
   const Clip* c = running_.clip;
-  std::string cls = c ? c->className() : "?";
-  std::pair<std::string, int> key{cls, running_.frame};
-  if (std::find(probeReported_.begin(), probeReported_.end(), key) != probeReported_.end()) return;
-  probeReported_.push_back(key);
-  diag_.report(DiagKind::UndeclaredCue, cls + " at '" + (c ? c->path() : "") + "' acts (" + what +
-                                            ") at frame " + std::to_string(running_.frame) +
-                                            ", which its cue list does not declare");
+  std::pair<std::string, int> key{c->className(), running_.frame};
+  if (std::find(noCueReported_.begin(), noCueReported_.end(), key) != noCueReported_.end()) return;
+  noCueReported_.push_back(key);
+  diag_.report(DiagKind::UndeclaredCue, key.first + " at '" + c->path() + "' at frame " +
+                                            std::to_string(running_.frame) + " " + what);
+}
+
+void Stage::addressedUnbuilt(const Clip& child, std::string message) {
+  // A construction cue is pending only on frame 1, and only once the clip
+  // has found its class's frames.
+  uint8_t known = (*child.cueFrames_)[child.currentFrame_];
+  if (known == kCueRuns) diag_.report(DiagKind::UnbuiltChild, std::move(message));
+  else if (known == kCueUnknown) unbuilt_.push_back({child.cueFrames_, child.currentFrame_, std::move(message)});
 }
 
 // --- callbacks and timers --------------------------------------------------------

@@ -7,7 +7,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
+#include <tuple>
+#include <typeindex>
 #include <vector>
 
 #include "runtime/clip.h"
@@ -40,9 +43,6 @@ struct StageOptions {
   bool virtualClock = true;  // headless: 1000 / fps ms per tick
   uint64_t seed = 1;
   uint64_t decorationSeed = 0x5eed;
-  // Tests and the simulator check that every cue frame is declared: an
-  // undeclared frame is still run, and reported if its cue does anything.
-  bool checkUndeclaredCues = false;
 };
 
 struct StageEventInfo {
@@ -131,8 +131,17 @@ class Stage {
   const BoundsSource* boundsSource() const { return bounds_; }
 
   // --- cue bookkeeping (used by Clip) -------------------------------------
-  void queueCue(Clip& c, int frame, bool construction, bool probe);
-  bool checksUndeclaredCues() const { return opts_.checkUndeclaredCues; }
+  void queueCue(Clip& c, int frame, bool construction);
+  // What the stage has learned of a clip class's frames, one entry a frame:
+  // a frame not known yet is queued like a cue, and its cue() tells.
+  enum CueKnown : uint8_t { kCueUnknown = 0, kCueRuns = 1, kNoCue = 2 };
+  std::vector<uint8_t>& cueFramesOf(const Clip& c);
+  void saidNoCue(const Clip& c);
+  // Whether an operation is refused: one in a cue that has said noCue().
+  bool refusedInCue(const char* op);
+  // A cue addresses a child whose construction cue is still queued: reported
+  // once that frame is known to carry a cue.
+  void addressedUnbuilt(const Clip& child, std::string message);
   void pass(Clip& from);
   // The cue being run now, or nullptr between cues.
   const Clip* runningCueClip() const { return running_.clip; }
@@ -143,8 +152,6 @@ class Stage {
   // keeps the object alive until the current drain is over.
   void retire(std::unique_ptr<Clip> c);
   void forget(Clip& c);
-  bool probingUndeclaredCue() const { return probing_; }
-  void probeTouched(const char* what);
   static constexpr size_t kDrainGuard = 100000;
 
  private:
@@ -153,12 +160,18 @@ class Stage {
     int frame;
     uint64_t entry;
     bool construction;
-    bool probe;
   };
   struct Running {
     Clip* clip = nullptr;
     int frame = 0;
     bool construction = false;
+    bool saidNoCue = false;
+    const char* acted = nullptr;  // the cue's first operation on the clips
+  };
+  struct UnbuiltReport {
+    const std::vector<uint8_t>* frames;
+    int frame;
+    std::string message;
   };
   struct EnterFrame {
     Clip* owner;
@@ -185,6 +198,8 @@ class Stage {
   void collectPlaying(Clip& c, std::vector<Clip*>& out);
   void fire(const StageEventInfo& e);
   void reportDrainLoop(const std::vector<Clip*>& recent);
+  void learnCue(Clip& c, int frame, bool none);
+  void reportNoCue(const std::string& what);
   bool runHandler(Clip* hit);
 
   StageOptions opts_;
@@ -198,8 +213,9 @@ class Stage {
   uint64_t tickCount_ = 0;
   std::deque<QueuedCue> queue_;
   bool draining_ = false;
-  bool probing_ = false;
-  std::vector<std::pair<std::string, int>> probeReported_;
+  std::map<std::tuple<std::type_index, int, std::string>, std::vector<uint8_t>> cueFrames_;
+  std::vector<UnbuiltReport> unbuilt_;
+  std::vector<std::pair<std::string, int>> noCueReported_;
   Running running_;
   std::vector<EnterFrame> enterFrames_;
   std::vector<Timer> timers_;

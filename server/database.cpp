@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "server/secrets.h"
+
 namespace velk::server {
 
 namespace {
@@ -19,10 +21,34 @@ int64_t Row::integer(size_t i) const {
   return std::strtoll(c->c_str(), nullptr, 10);
 }
 
+namespace {
+// Accounts from before the leaderboard tags were drawn get theirs.
+bool drawMissingTags(Database& db) {
+  std::vector<std::string> untagged;
+  if (!db.run([&](Tx& tx) {
+        for (const auto& row : tx.exec("SELECT usr_id FROM users WHERE tag IS NULL").rows) untagged.push_back(row.text(0));
+      }))
+    return false;
+  if (untagged.empty()) return true;
+  return db.transact([&](Tx& tx) {
+    for (const auto& usr : untagged)
+      tx.exec("UPDATE users SET tag = ?2 WHERE usr_id = ?1 AND tag IS NULL", {usr, newPlayerTag()});
+    return Commit::kCommit;
+  });
+}
+}  // namespace
+
 std::unique_ptr<Database> openDatabase(const std::string& target, std::string* error) {
+  std::unique_ptr<Database> db;
   if (target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0)
-    return openPostgres(target, 16, error);
-  return openSqlite(target, error);
+    db = openPostgres(target, 16, error);
+  else
+    db = openSqlite(target, error);
+  if (db && !drawMissingTags(*db)) {
+    if (error) *error = "cannot give the older accounts their leaderboard tags";
+    return nullptr;
+  }
+  return db;
 }
 
 }  // namespace velk::server

@@ -138,6 +138,10 @@ bool isUserId(std::string_view s) {
          allOf(s, 1, s.size(), isDigit);
 }
 
+bool isDeviceKey(std::string_view s) {
+  return allOf(s, 32, 32, [](char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); });
+}
+
 bool isVersion(std::string_view s) {
   return allOf(s, 1, 32, [](char c) { return isWordChar(c) || c == '.'; });
 }

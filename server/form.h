@@ -43,6 +43,8 @@ class FieldSet {
 // The value rules shared by the endpoints.
 bool isUtf8WithoutControls(std::string_view s);
 bool isUserId(std::string_view s);
+// 32 lower-case hexadecimal digits.
+bool isDeviceKey(std::string_view s);
 bool isVersion(std::string_view s);
 bool isLang(std::string_view s);
 // A whole number written in decimal digits only, at most `max`.

@@ -2,6 +2,7 @@
 // every request it has taken in.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <filesystem>
@@ -47,6 +48,13 @@ int main(int argc, char** argv) {
     std::fputc('\n', log);
     std::fflush(log);
   };
+
+  // Every open connection is a descriptor: take as many as the system allows.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
 
   // The signals are taken by one thread; every other thread inherits the mask.
   sigset_t signals;

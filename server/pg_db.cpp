@@ -258,6 +258,8 @@ std::unique_ptr<Database> openPostgres(const std::string& uri, int pool_size, st
   bool ok = db->run([](Tx& tx) {
     tx.exec("SELECT pg_advisory_lock(7713)");
     for (const auto& st : kSchema) tx.exec(st.sql);
+    for (const auto& c : kAddedColumns)
+      tx.exec(std::string("ALTER TABLE ") + c.table + " ADD COLUMN IF NOT EXISTS " + c.column + " " + c.type);
     tx.exec("SELECT pg_advisory_unlock(7713)");
   });
   if (!ok) {

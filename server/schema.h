@@ -1,6 +1,8 @@
 // The tables, the same text for SQLite and PostgreSQL.
 //
-// users           one row per issued user id
+// users           one row per issued user id, with the hash of the device
+//                 key that acts for it (none: the account acts for no one)
+//                 and its leaderboard tag
 // player_orders   each order a player found, once per player
 // order_counts    how many players found each order
 // transfers       one row per transfer code: the password hash, the uploaded
@@ -23,7 +25,9 @@ struct SchemaStatement {
 inline constexpr SchemaStatement kSchema[] = {
     {"CREATE TABLE IF NOT EXISTS users ("
     " usr_id TEXT PRIMARY KEY,"
-    " created_at BIGINT NOT NULL)", true},
+    " created_at BIGINT NOT NULL,"
+    " key_hash TEXT,"
+    " tag TEXT)", true},
     {"CREATE TABLE IF NOT EXISTS player_orders ("
     " usr_id TEXT NOT NULL,"
     " order_str TEXT NOT NULL,"
@@ -60,6 +64,19 @@ inline constexpr SchemaStatement kSchema[] = {
     " score BIGINT NOT NULL,"
     " reached_at BIGINT NOT NULL)", true},
     {"CREATE INDEX IF NOT EXISTS player_scores_by_score ON player_scores (score DESC, reached_at)", false},
+};
+
+// Columns that came after the first tables: added to a database made before
+// them (its accounts have no device key and act for no one).
+struct AddedColumn {
+  const char* table;
+  const char* column;
+  const char* type;
+};
+
+inline constexpr AddedColumn kAddedColumns[] = {
+    {"users", "key_hash", "TEXT"},
+    {"users", "tag", "TEXT"},
 };
 
 }  // namespace velk::server

@@ -46,19 +46,35 @@ bool verifyPassword(const std::string& hash, std::string_view pass) {
   return crypto_pwhash_str_verify(hash.c_str(), pass.data(), pass.size()) == 0;
 }
 
-std::string playerTag(std::string_view usr_id) {
-  // A key of the leaderboard's own, so the tag is no plain hash of the id.
-  static constexpr unsigned char kKey[crypto_generichash_KEYBYTES] = "velk-server leaderboard tag key";
-  unsigned char h[16];
-  crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(usr_id.data()), usr_id.size(), kKey,
-                     sizeof kKey);
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string tag;
-  for (int i = 0; i < 3; ++i) {
-    tag += kHex[h[i] >> 4];
-    tag += kHex[h[i] & 15];
+namespace {
+std::string hex(const unsigned char* b, size_t n) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    out += kHex[b[i] >> 4];
+    out += kHex[b[i] & 15];
   }
-  return tag;
+  return out;
+}
+}  // namespace
+
+std::string newDeviceKey() {
+  unsigned char b[kDeviceKeyBytes];
+  randombytes_buf(b, sizeof b);
+  return hex(b, sizeof b);
+}
+
+std::string deviceKeyHash(std::string_view key) {
+  unsigned char h[crypto_generichash_BYTES];
+  crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(key.data()), key.size(), nullptr, 0);
+  return hex(h, sizeof h);
+}
+
+std::string newPlayerTag() {
+  std::string s;
+  for (int i = 0; i < kPlayerTagLength; ++i)
+    s += kPlayerTagAlphabet[randombytes_uniform(static_cast<uint32_t>(kPlayerTagAlphabet.size()))];
+  return s;
 }
 
 }  // namespace velk::server

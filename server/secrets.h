@@ -21,18 +21,26 @@ bool initSecrets();
 std::string newUserId();        // 20 digits, the first not 0
 std::string newTransferCode();  // 12 digits, the first not 0
 std::string newTransferPass();  // 8 characters of a–z and 2–9 without look-alikes
+// The device key that a sign-up (or a restore that takes over an account)
+// hands to the device: 128 random bits as 32 lower-case hexadecimal digits.
+// The server keeps only deviceKeyHash() of it; the key is random enough
+// that a fast hash serves.
+std::string newDeviceKey();
+std::string deviceKeyHash(std::string_view key);
 
 // An Argon2id hash string (empty if the hash could not be made).
 std::string hashPassword(std::string_view pass, const HashCost& cost);
 bool verifyPassword(const std::string& hash, std::string_view pass);
 
-// What the leaderboard shows for a player: six hexadecimal digits of a hash of
-// the user id. The same id always gives the same tag; the tag gives nothing
-// of the id back.
-std::string playerTag(std::string_view usr_id);
+// What the leaderboard shows for a player: a random tag of its own, drawn at
+// sign-up, that has nothing to do with the user id.
+std::string newPlayerTag();
 
 inline constexpr int kTransferCodeDigits = 12;
 inline constexpr int kTransferPassLength = 8;
 inline constexpr std::string_view kTransferPassAlphabet = "abcdefghjkmnpqrstuvwxyz23456789";
+inline constexpr int kDeviceKeyBytes = 16;
+inline constexpr int kPlayerTagLength = 6;  // 30 bits: as wide on the board as before
+inline constexpr std::string_view kPlayerTagAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 
 }  // namespace velk::server

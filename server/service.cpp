@@ -53,16 +53,9 @@ bool isForm(std::string_view content_type) {
 // A code or password as the player typed it: anything short and printable is
 // looked at (and is simply wrong if it is no code); longer or binary input is
 // no request of the game.
+constexpr std::string_view kAccountQuery = "SELECT 1 FROM users WHERE usr_id = ?1 AND key_hash = ?2";
+
 bool isTypedSecret(const std::string& s) { return !s.empty() && s.size() <= 64 && isUtf8WithoutControls(s); }
-
-class HashSlot {
- public:
-  explicit HashSlot(std::counting_semaphore<1024>& s) : s_(s) { s_.acquire(); }
-  ~HashSlot() { s_.release(); }
-
- private:
-  std::counting_semaphore<1024>& s_;
-};
 
 }  // namespace
 
@@ -113,7 +106,7 @@ std::string_view messageFor(int code) {
     case p::kResultTransferExpired:
       return "この引き継ぎコードは有効期限が切れているか、\nすでに使用されています。";
     case p::kResultTransferLocked:
-      return "パスワードを続けて間違えたため、\nこの引き継ぎコードは1時間ご利用いただけません。";
+      return "パスワードを何度も間違えたため、\nこの引き継ぎコードは使えなくなりました。\n元の端末で新しいコードを発行してください。";
     case p::kResultTooManyRequests:
       return "アクセスが集中しています。\nしばらく時間をおいて再度お試しください。";
     default:
@@ -130,6 +123,7 @@ struct Service::Transfer {
   std::string gamedata;
   int64_t order_count = 0;
   bool retired = false;
+  int64_t retired_at = 0;
   std::optional<std::string> completed_by;
 };
 
@@ -137,7 +131,12 @@ Service::Service(Database& db, ServiceOptions options)
     : db_(db),
       options_(std::move(options)),
       limiter_(options_.transfer_burst, options_.transfer_per_second),
-      hashes_(std::clamp(options_.parallel_hashes, 1, 1024)),
+      signups_(options_.signup_burst, options_.signup_per_second),
+      checks_(options_.check_burst, options_.check_per_second),
+      gamedata_(options_.gamedata_burst, options_.gamedata_per_second),
+      gamedata_accounts_(options_.gamedata_account_burst, options_.gamedata_account_per_second),
+      hashes_(std::clamp(options_.parallel_hashes, 1, 64), options_.hash_queue),
+      decoy_hash_(hashPassword(newTransferPass(), options_.hash_cost)),
       maintenance_(options_.maintenance_message) {}
 
 int64_t Service::now() const {
@@ -158,7 +157,12 @@ Answer Service::handle(Endpoint e, std::string_view content_type, std::string_vi
     std::lock_guard lock(maintenance_mutex_);
     if (maintenance_) return answer(p::kResultMaintenance, *maintenance_);
   }
-  if (isTransferEndpoint(e) && !limiter_.allow(address, now())) return fail(p::kResultTooManyRequests);
+  RateLimiter* limit = isTransferEndpoint(e)                                      ? &limiter_
+                       : e == Endpoint::kSignUp                                   ? &signups_
+                       : e == Endpoint::kStatusCheck || e == Endpoint::kSignIn    ? &checks_
+                                                                                  : nullptr;
+  if (limit && !limit->allow(address, now())) return fail(p::kResultTooManyRequests);
+  if (e == Endpoint::kUploadGameData && !gamedata_.allow(address, now())) return fail(p::kResultTooManyRequests);
   if (!isForm(content_type)) return fail(p::kResultBadRequest);
   auto parsed = parseForm(body);
   if (!parsed) return fail(p::kResultBadRequest);
@@ -199,13 +203,19 @@ Answer Service::handle(Endpoint e, std::string_view content_type, std::string_vi
   return fail(p::kResultBadRequest);
 }
 
-std::optional<bool> Service::userExists(const std::string& usr_id) {
+std::optional<bool> Service::accountActs(const Account& a) {
   bool found = false;
-  bool ok = db_.run([&](Tx& tx) {
-    found = !tx.exec("SELECT 1 FROM users WHERE usr_id = ?1", {usr_id}).rows.empty();
-  });
+  bool ok = db_.run([&](Tx& tx) { found = !tx.exec(kAccountQuery, {a.usr_id, a.key_hash}).rows.empty(); });
   if (!ok) return std::nullopt;
   return found;
+}
+
+std::optional<Service::Account> Service::takeAccount(FieldSet& f) {
+  auto usr = f.take(p::kUsrId);
+  auto key = f.take(p::kDeviceKey);
+  if (!usr || !isUserId(*usr) || (key && !isDeviceKey(*key))) return std::nullopt;
+  // Without a key the hash is empty, which no account has: it acts for no one.
+  return Account{*usr, key ? deviceKeyHash(*key) : std::string()};
 }
 
 Answer Service::signUp(FieldSet& f) {
@@ -214,16 +224,20 @@ Answer Service::signUp(FieldSet& f) {
   const int64_t t = now();
   for (int attempt = 0; attempt < 5; ++attempt) {
     std::string id = newUserId();
+    std::string key = newDeviceKey();
     int64_t inserted = 0;
     bool stored = db_.run([&](Tx& tx) {
-      inserted = tx.exec("INSERT INTO users (usr_id, created_at) VALUES (?1, ?2) ON CONFLICT DO NOTHING",
-                         {id, t})
+      inserted = tx.exec(
+                       "INSERT INTO users (usr_id, created_at, key_hash, tag) VALUES (?1, ?2, ?3, ?4)"
+                       " ON CONFLICT DO NOTHING",
+                       {id, t, deviceKeyHash(key), newPlayerTag()})
                      .changes;
     });
     if (!stored) return fail(p::kResultServerError);
     if (inserted == 1) {
       Answer a = ok();
       a.json[std::string(p::kUsrId)] = id;
+      a.json[std::string(p::kDeviceKey)] = key;
       return a;
     }
   }
@@ -231,20 +245,21 @@ Answer Service::signUp(FieldSet& f) {
 }
 
 Answer Service::statusCheck(FieldSet& f) {
-  auto usr = f.take(p::kUsrId);
-  if (!usr || !isUserId(*usr) || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto exists = userExists(*usr);
-  if (!exists) return fail(p::kResultServerError);
-  if (!*exists) return fail(p::kResultUnknownUser);
+  auto acc = takeAccount(f);
+  if (!acc || !f.allTaken()) return fail(p::kResultBadRequest);
+  auto acts = accountActs(*acc);
+  if (!acts) return fail(p::kResultServerError);
+  if (!*acts) return fail(p::kResultUnknownUser);
   Answer a = ok();
-  a.json[std::string(p::kUsrId)] = *usr;
+  a.json[std::string(p::kUsrId)] = acc->usr_id;
   return a;
 }
 
 Answer Service::uploadOrder(FieldSet& f) {
-  auto usr = f.take(p::kUsrId);
+  auto acc = takeAccount(f);
   auto lang = f.take(p::kLang);
-  if (!usr || !isUserId(*usr) || !lang || !isLang(*lang)) return fail(p::kResultBadRequest);
+  if (!acc || !lang || !isLang(*lang)) return fail(p::kResultBadRequest);
+  const std::string* usr = &acc->usr_id;
   std::vector<std::string> orders;
   for (auto& field : f.rest()) {
     const std::string& n = field.name;
@@ -271,7 +286,7 @@ Answer Service::uploadOrder(FieldSet& f) {
     array += "}";
     stored = db_.run([&](Tx& tx) {
       auto r = tx.exec(
-          "WITH u AS (SELECT usr_id FROM users WHERE usr_id = ?1),"
+          "WITH u AS (SELECT usr_id FROM users WHERE usr_id = ?1 AND key_hash = ?4),"
           " ins AS (INSERT INTO player_orders (usr_id, order_str, found_at)"
           "   SELECT u.usr_id, o, ?3 FROM u, unnest(?2::text[]) AS o ORDER BY o"
           "   ON CONFLICT DO NOTHING RETURNING order_str),"
@@ -279,12 +294,12 @@ Answer Service::uploadOrder(FieldSet& f) {
           "   SELECT order_str, 1 FROM ins ORDER BY order_str"
           "   ON CONFLICT (order_str) DO UPDATE SET players = order_counts.players + 1)"
           " SELECT count(*) FROM u",
-          {*usr, array, t});
+          {*usr, array, t, acc->key_hash});
       known = !r.rows.empty() && r.rows[0].integer(0) == 1;
     });
   } else {
     stored = db_.transact([&](Tx& tx) {
-      known = !tx.exec("SELECT 1 FROM users WHERE usr_id = ?1", {*usr}).rows.empty();
+      known = !tx.exec(kAccountQuery, {*usr, acc->key_hash}).rows.empty();
       if (!known) return Commit::kRollback;
       for (const auto& o : orders) {
         auto ins = tx.exec(
@@ -306,20 +321,19 @@ Answer Service::uploadOrder(FieldSet& f) {
 }
 
 Answer Service::uploadGameData(FieldSet& f) {
-  auto usr = f.take(p::kUsrId);
-  if (!usr || !isUserId(*usr)) return fail(p::kResultBadRequest);
+  auto acc = takeAccount(f);
+  if (!acc) return fail(p::kResultBadRequest);
   auto state = readGameState(f);
   if (!state || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto exists = userExists(*usr);
-  if (!exists) return fail(p::kResultServerError);
-  if (!*exists) return fail(p::kResultUnknownUser);
+  auto acts = accountActs(*acc);
+  if (!acts) return fail(p::kResultServerError);
+  if (!*acts) return fail(p::kResultUnknownUser);
+  const std::string* usr = &acc->usr_id;
+  if (!gamedata_accounts_.allow(*usr, now())) return fail(p::kResultTooManyRequests);
 
   const std::string pass = newTransferPass();
   std::string hash;
-  {
-    HashSlot slot(hashes_);
-    hash = hashPassword(pass, options_.hash_cost);
-  }
+  if (!hashes_.run([&] { hash = hashPassword(pass, options_.hash_cost); })) return fail(p::kResultTooManyRequests);
   if (hash.empty()) return fail(p::kResultServerError);
   const std::string gamedata = state->dump();
   const int64_t t = now();
@@ -362,47 +376,46 @@ Answer Service::uploadGameData(FieldSet& f) {
 }
 
 int Service::openTransfer(const std::string& code, const std::string& pass, Transfer* out) {
+  const int64_t max = options_.wrong_passwords_to_lock;
   std::optional<Row> row;
+  bool locked = false;
+  // The attempt is counted before the password is checked, in one statement
+  // of the database: however many guesses come at once, through however
+  // many servers, no more than `max` of them are ever checked. A right
+  // password gives its attempt back; the wrong ones stay counted until the
+  // owner issues a new code.
   bool ok = db_.run([&](Tx& tx) {
     auto r = tx.exec(
-        "SELECT pass_hash, usr_id, gamedata, order_count, expires_at, failures, locked_until,"
-        " retired_at, completed_by FROM transfers WHERE code = ?1",
-        {code});
-    if (!r.rows.empty()) row = std::move(r.rows[0]);
+        "UPDATE transfers SET failures = failures + 1 WHERE code = ?1 AND failures < ?2"
+        " RETURNING pass_hash, usr_id, gamedata, order_count, expires_at, failures, retired_at, completed_by",
+        {code, max});
+    if (!r.rows.empty()) {
+      row = std::move(r.rows[0]);
+      return;
+    }
+    locked = !tx.exec("SELECT 1 FROM transfers WHERE code = ?1", {code}).rows.empty();
   });
   if (!ok) return p::kResultServerError;
-  if (!row) return p::kResultWrongTransfer;
-  const int64_t t = now();
-  if (row->integer(6) > t) return p::kResultTransferLocked;
+  if (locked) return p::kResultTransferLocked;
 
-  bool right;
-  {
-    HashSlot slot(hashes_);
-    right = verifyPassword(row->text(0), pass);
-  }
-  if (!right) {
-    int64_t locked_until = 0;
-    ok = db_.run([&](Tx& tx) {
-      auto r = tx.exec(
-          "UPDATE transfers SET"
-          " locked_until = CASE WHEN failures + 1 >= ?2 THEN ?3 ELSE locked_until END,"
-          " failures = CASE WHEN failures + 1 >= ?2 THEN 0 ELSE failures + 1 END"
-          " WHERE code = ?1 RETURNING locked_until",
-          {code, static_cast<int64_t>(options_.wrong_passwords_to_lock), t + options_.lock_ms});
-      if (!r.rows.empty()) locked_until = r.rows[0].integer(0);
-    });
-    if (!ok) return p::kResultServerError;
-    return locked_until > t ? p::kResultTransferLocked : p::kResultWrongTransfer;
-  }
-  if (row->integer(5) > 0) {
-    if (!db_.run([&](Tx& tx) { tx.exec("UPDATE transfers SET failures = 0 WHERE code = ?1", {code}); }))
-      return p::kResultServerError;
-  }
+  // An unknown code is checked against a hash of no code, with the same
+  // cost: its answer comes no sooner than a live code's.
+  bool right = false;
+  if (!hashes_.run([&] { right = verifyPassword(row ? row->text(0) : decoy_hash_, pass); }))
+    return p::kResultTooManyRequests;
+  if (!row) return p::kResultWrongTransfer;
+  if (!right) return row->integer(5) >= max ? p::kResultTransferLocked : p::kResultWrongTransfer;
+  if (!db_.run([&](Tx& tx) {
+        tx.exec("UPDATE transfers SET failures = failures - 1 WHERE code = ?1 AND failures > 0", {code});
+      }))
+    return p::kResultServerError;
+  const int64_t t = now();
   out->usr_id = row->text(1);
   out->gamedata = row->text(2);
   out->order_count = row->integer(3);
-  out->retired = !row->isNull(7);
-  if (!row->isNull(8)) out->completed_by = row->text(8);
+  out->retired = !row->isNull(6);
+  out->retired_at = row->integer(6);
+  if (!row->isNull(7)) out->completed_by = row->text(7);
   if (out->retired || row->integer(4) <= t) return p::kResultTransferExpired;
   return 0;
 }
@@ -473,21 +486,44 @@ Answer Service::downloadOrder(FieldSet& f) {
 
 Answer Service::dlComplete(FieldSet& f) {
   auto usr = f.take(p::kUsrId);
+  auto key = f.take(p::kDeviceKey);
   std::string code, pass;
   bool secrets = takeSecrets(f, &code, &pass);
   auto lang = f.take(p::kLang);
-  if (!usr || !isUserId(*usr) || !secrets || !lang || !isLang(*lang) || !f.allTaken())
+  // "0": the receiving device has no id yet and takes over the account.
+  const bool takeover = usr && *usr == "0";
+  if (!usr || !(takeover || isUserId(*usr)) || (key && (takeover || !isDeviceKey(*key))) || !secrets || !lang ||
+      !isLang(*lang) || !f.allTaken())
     return fail(p::kResultBadRequest);
+  const Account receiver{*usr, key ? deviceKeyHash(*key) : std::string()};
+  // A device that acts for no account spends none of the code's attempts.
+  if (!takeover) {
+    auto acts = accountActs(receiver);
+    if (!acts) return fail(p::kResultServerError);
+    if (!*acts) return fail(p::kResultUnknownUser);
+  }
   Transfer tr;
   int rc = openTransfer(code, pass, &tr);
-  // A repeated completion (its first answer was lost) is answered again.
-  if (rc == p::kResultTransferExpired && tr.completed_by == *usr) return ok();
-  if (rc) return fail(rc);
-  auto exists = userExists(*usr);
-  if (!exists) return fail(p::kResultServerError);
-  if (!*exists) return fail(p::kResultUnknownUser);
-
   const int64_t t = now();
+  // A repeated completion (its first answer was lost) is answered again.
+  if (rc == p::kResultTransferExpired && tr.completed_by) {
+    if (!takeover && tr.completed_by == *usr) return ok();
+    // A day to ask again for the key whose answer was lost.
+    if (takeover && tr.completed_by == tr.usr_id && t < tr.retired_at + kDayMs) {
+      std::string new_key = newDeviceKey();
+      if (!db_.run([&](Tx& tx) {
+            tx.exec("UPDATE users SET key_hash = ?2 WHERE usr_id = ?1", {tr.usr_id, deviceKeyHash(new_key)});
+          }))
+        return fail(p::kResultServerError);
+      return takenOver(tr.usr_id, new_key);
+    }
+  }
+  if (rc) return fail(rc);
+  if (takeover) *usr = tr.usr_id;
+  // The device that takes over the account gets a key of its own; the keys
+  // of the devices before it act no more.
+  const std::string new_key = takeover ? newDeviceKey() : std::string();
+
   bool raced = false;
   bool stored = db_.transact([&](Tx& tx) {
     raced = false;
@@ -499,6 +535,7 @@ Answer Service::dlComplete(FieldSet& f) {
       raced = true;
       return Commit::kRollback;
     }
+    if (takeover) tx.exec("UPDATE users SET key_hash = ?2 WHERE usr_id = ?1", {*usr, deviceKeyHash(new_key)});
     if (tr.usr_id != *usr) {
       // Orders both accounts found lose the old account's count.
       tx.exec(
@@ -532,33 +569,23 @@ Answer Service::dlComplete(FieldSet& f) {
   });
   if (!stored) return fail(p::kResultServerError);
   if (raced) return fail(p::kResultTransferExpired);
-  return ok();
+  return takeover ? takenOver(*usr, new_key) : ok();
+}
+
+Answer Service::takenOver(const std::string& usr_id, const std::string& key) {
+  Answer a = ok();
+  a.json[std::string(p::kUsrId)] = usr_id;
+  a.json[std::string(p::kDeviceKey)] = key;
+  return a;
 }
 
 // --- the desktop game services ------------------------------------------------------
 
-namespace {
-// The user id of a game-services request; nothing if it is missing or no id.
-std::optional<std::string> takeUser(FieldSet& f) {
-  auto usr = f.take(p::kUsrId);
-  if (!usr || !isUserId(*usr)) return std::nullopt;
-  return usr;
-}
-}  // namespace
-
-Answer Service::signIn(FieldSet& f) {
-  auto usr = takeUser(f);
-  if (!usr || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto exists = userExists(*usr);
-  if (!exists) return fail(p::kResultServerError);
-  if (!*exists) return fail(p::kResultUnknownUser);
-  Answer a = ok();
-  a.json[std::string(p::kUsrId)] = *usr;
-  return a;
-}
+Answer Service::signIn(FieldSet& f) { return statusCheck(f); }
 
 Answer Service::unlockAchievement(FieldSet& f) {
-  auto usr = takeUser(f);
+  auto acc = takeAccount(f);
+  const std::string* usr = acc ? &acc->usr_id : nullptr;
   auto index_text = f.take(p::kAchievement);
   if (!usr || !index_text || !f.allTaken()) return fail(p::kResultBadRequest);
   auto index = parsePlainNumber(*index_text, p::kAchievementCount - 1);
@@ -566,7 +593,7 @@ Answer Service::unlockAchievement(FieldSet& f) {
   const int64_t t = now();
   bool known = false;
   bool stored = db_.transact([&](Tx& tx) {
-    known = !tx.exec("SELECT 1 FROM users WHERE usr_id = ?1", {*usr}).rows.empty();
+    known = !tx.exec(kAccountQuery, {*usr, acc->key_hash}).rows.empty();
     if (!known) return Commit::kRollback;
     // Reported again (its first answer was lost, or the game ended before
     // it noted the answer): the first unlocking stays.
@@ -582,11 +609,13 @@ Answer Service::unlockAchievement(FieldSet& f) {
 }
 
 Answer Service::getAchievement(FieldSet& f) {
-  auto usr = takeUser(f);
-  if (!usr || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto exists = userExists(*usr);
-  if (!exists) return fail(p::kResultServerError);
-  if (!*exists) return fail(p::kResultUnknownUser);
+  auto acc = takeAccount(f);
+  if (!acc || !f.allTaken()) return fail(p::kResultBadRequest);
+  auto acts = accountActs(*acc);
+  if (!acts) return fail(p::kResultServerError);
+  if (!*acts) return fail(p::kResultUnknownUser);
+  const std::string* usr = &acc->usr_id;
+  if (!gamedata_accounts_.allow(*usr, now())) return fail(p::kResultTooManyRequests);
   nlohmann::json unlocked = nlohmann::json::array();
   bool read = db_.run([&](Tx& tx) {
     for (const auto& row : tx.exec("SELECT idx FROM player_achievements WHERE usr_id = ?1 ORDER BY idx", {*usr}).rows)
@@ -599,7 +628,8 @@ Answer Service::getAchievement(FieldSet& f) {
 }
 
 Answer Service::submitScore(FieldSet& f) {
-  auto usr = takeUser(f);
+  auto acc = takeAccount(f);
+  const std::string* usr = acc ? &acc->usr_id : nullptr;
   auto score_text = f.take(p::kScore);
   if (!usr || !score_text || !f.allTaken()) return fail(p::kResultBadRequest);
   auto score = parsePlainNumber(*score_text, p::kMaxTotalScore);
@@ -608,7 +638,7 @@ Answer Service::submitScore(FieldSet& f) {
   bool known = false;
   int64_t best = 0;
   bool stored = db_.transact([&](Tx& tx) {
-    known = !tx.exec("SELECT 1 FROM users WHERE usr_id = ?1", {*usr}).rows.empty();
+    known = !tx.exec(kAccountQuery, {*usr, acc->key_hash}).rows.empty();
     if (!known) return Commit::kRollback;
     // Only a better score replaces the one kept, and keeps its own time:
     // of two players with the same score, the one who reached it first
@@ -630,24 +660,27 @@ Answer Service::submitScore(FieldSet& f) {
 }
 
 Answer Service::getRanking(FieldSet& f) {
-  auto usr = takeUser(f);
-  if (!usr || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto exists = userExists(*usr);
-  if (!exists) return fail(p::kResultServerError);
-  if (!*exists) return fail(p::kResultUnknownUser);
+  auto acc = takeAccount(f);
+  if (!acc || !f.allTaken()) return fail(p::kResultBadRequest);
+  auto acts = accountActs(*acc);
+  if (!acts) return fail(p::kResultServerError);
+  if (!*acts) return fail(p::kResultUnknownUser);
+  const std::string* usr = &acc->usr_id;
+  if (!gamedata_accounts_.allow(*usr, now())) return fail(p::kResultTooManyRequests);
   nlohmann::json top = nlohmann::json::array();
   int64_t my_rank = 0, my_score = 0, players = 0;
   bool read = db_.run([&](Tx& tx) {
     auto r = tx.exec(
-        "SELECT usr_id, score, place FROM"
+        "SELECT board.usr_id, score, place, users.tag FROM"
         " (SELECT usr_id, score, reached_at, RANK() OVER (ORDER BY score DESC) AS place FROM player_scores) AS board"
-        " ORDER BY score DESC, reached_at, usr_id LIMIT ?1",
+        " LEFT JOIN users ON users.usr_id = board.usr_id"
+        " ORDER BY score DESC, reached_at, board.usr_id LIMIT ?1",
         {static_cast<int64_t>(p::kRankingSize)});
     for (const auto& row : r.rows) {
       nlohmann::json entry = nlohmann::json::object();
       entry[std::string(p::kRank)] = row.integer(2);
       entry[std::string(p::kScore)] = row.integer(1);
-      entry[std::string(p::kPlayer)] = playerTag(row.text(0));
+      entry[std::string(p::kPlayer)] = row.text(3);
       entry[std::string(p::kMine)] = row.text(0) == *usr;
       top.push_back(std::move(entry));
     }

@@ -255,6 +255,10 @@ std::unique_ptr<Database> openSqlite(const std::string& path, std::string* error
   }
   bool ok = out->transact([](Tx& tx) {
     for (const auto& st : kSchema) tx.exec(std::string(st.sql) + (st.keyed_only ? " WITHOUT ROWID" : ""));
+    for (const auto& c : kAddedColumns) {
+      if (tx.exec("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2", {c.table, c.column}).rows.empty())
+        tx.exec(std::string("ALTER TABLE ") + c.table + " ADD COLUMN " + c.column + " " + c.type);
+    }
     return Commit::kCommit;
   });
   if (!ok) {

@@ -48,9 +48,7 @@ bool usableSize(const TextStyle& s) { return std::isfinite(s.size) && s.size > 0
 constexpr double kMaxKeptSide = 4096;
 constexpr size_t kKeptBudget = 96u << 20;  // bytes of bitmaps the page keeps
 constexpr double kBuildMsPerFrame = 4;
-// A bigger look (a backdrop as large as the screen) costs more to make and
-// copy than to draw.
-constexpr size_t kMaxKeptBytes = 2u << 20;
+constexpr size_t kMaxKeptBytes = kKeptBudget / 4;
 
 double matrixScale(const Affine& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 

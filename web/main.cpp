@@ -293,10 +293,11 @@ EMSCRIPTEN_KEEPALIVE const char* velk_state() {
   if (app) {
     j["fps"] = app->stage.frameRate();
     if (GameRoot* root = app->root()) {
-      j["screen"] = root->game_joutai;
+      j["screen"] = std::string(toText(root->game_joutai));
       Clip* maku = root->find("maku");
       j["curtain_rest"] = maku && maku->currentLabel() == "stay" && !maku->playing();
       j["ending"] = endingOf(*root);
+      j["lang"] = root->lang_i;
       if (roundEnded(*root)) j["round"] = roundFields(app->stage, 0);
       if (Clip* h = root->find("footer.how_to")) j["how_to"] = std::string(h->currentLabel());
       if (root->S_iroiro) j["queued_orders"] = root->S_iroiro->getTextList("s_order");
@@ -352,11 +353,13 @@ int main() {
   std::string audioError;
   app->audio = WebAudio::open(&audioError);
   if (!app->audio) std::fprintf(stderr, "velk: no sound: %s\n", audioError.c_str());
+  page_report(("sounds-read " + std::to_string(emscripten_get_now())).c_str());
 
   if (!app->looks.load(std::string(VELK_ASSET_DIR) + "/looks"))
     for (auto& e : app->looks.errors()) std::fprintf(stderr, "looks: %s\n", e.c_str());
   app->looks.setTextMeasure([](std::string_view t, Point at, const TextStyle& s) { return app->painter.measureText(t, at, s); });
   app->renderer = std::make_unique<Renderer>(app->looks);
+  page_report(("looks-loaded " + std::to_string(emscripten_get_now())).c_str());
   app->stage.setBoundsSource(&app->looks);
 
   // ?server=URL, else the page's own origin (the game server serves the page);
@@ -371,6 +374,7 @@ int main() {
   env.dataDir = "/data";
   env.f_ww = page_width();
   env.f_hh = page_height();
+  env.systemLanguage = pageText("language");  // the browser's, e.g. "ja" or "en-US"
   env.audio = app->audio.get();
   env.quit = [] {};  // a page is closed by its browser
   env.openUrl = [](const std::string& url) { page_open_url(url.c_str()); };
@@ -381,6 +385,7 @@ int main() {
   root->setSharing(app->sharing.get());
   root->setScreenShooter(&app->shooter);
   app->stage.setRoot(std::move(root));
+  page_report(("root-made " + std::to_string(emscripten_get_now())).c_str());
   app->stage.setDisplay(app);
   app->next = emscripten_get_now();
   emscripten_set_main_loop(loop, 0, 0);  // on requestAnimationFrame

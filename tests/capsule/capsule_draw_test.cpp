@@ -22,7 +22,7 @@ TEST_F(Draw, OpeningMovesTheGameAwayAndClosingBringsItBack) {
   grant(2);
   const double allX = root().all_x, panelX = root().panel_x;
   openScreen();
-  EXPECT_EQ(root().game_joutai, "gacha");
+  EXPECT_EQ(root().game_joutai, GameJoutai::gacha);
   EXPECT_TRUE(root().gacha_on);
   EXPECT_EQ(stage->frameRate(), 17);
   EXPECT_EQ(root().fps_i, 17u);
@@ -33,7 +33,7 @@ TEST_F(Draw, OpeningMovesTheGameAwayAndClosingBringsItBack) {
 
   ASSERT_TRUE(tap("footer.gacha_all.gacha.close_btn"));
   EXPECT_EQ(screen().currentLabel(), "off");
-  EXPECT_EQ(root().game_joutai, "tsuujou");
+  EXPECT_EQ(root().game_joutai, GameJoutai::tsuujou);
   EXPECT_FALSE(root().gacha_on);
   EXPECT_EQ(stage->frameRate(), 21);
   EXPECT_EQ(clip("all")->x, allX);
@@ -47,7 +47,7 @@ TEST_F(Draw, OpeningMovesTheGameAwayAndClosingBringsItBack) {
   stage->backKey();
   EXPECT_EQ(screen().currentLabel(), "off");
   EXPECT_EQ(clip("all")->x, allX);
-  EXPECT_EQ(root().game_joutai, "tsuujou");
+  EXPECT_EQ(root().game_joutai, GameJoutai::tsuujou);
   expectClean();
 }
 
@@ -108,30 +108,30 @@ TEST_F(Draw, ADuplicateCanComeWhileUndrawnPicturesRemain) {
 
 TEST_F(Draw, PlacementTiersFallOnTheExactCountsOnlyBelowTheSecretClear) {
   struct Case {
-    const char* mode;
+    GameMode mode;
     unsigned panels;
     int64_t before;  // placements counted so far
     int cong;
     const char* opens;  // "" for none
   };
   const Case cases[] = {
-      {"tsuujou", 8, 38, 0, ""},
-      {"tsuujou", 8, 39, 0, "normal1Arr_kaihou"},
-      {"tsuujou", 8, 40, 1, ""},
-      {"tsuujou", 8, 79, 1, "normal2Arr_kaihou"},
-      {"tsuujou", 8, 80, 0, ""},
-      {"tsuujou", 8, 39, 2, ""},
-      {"tsuujou", 8, 79, 3, ""},
-      {"himitsu", 5, 24, 1, "secret1Arr_kaihou"},
-      {"himitsu", 5, 23, 1, ""},
-      {"himitsu", 5, 49, 0, "secret2Arr_kaihou"},
-      {"himitsu", 5, 50, 1, ""},
-      {"himitsu", 5, 24, 2, ""},
+      {GameMode::tsuujou, 8, 38, 0, ""},
+      {GameMode::tsuujou, 8, 39, 0, "normal1Arr_kaihou"},
+      {GameMode::tsuujou, 8, 40, 1, ""},
+      {GameMode::tsuujou, 8, 79, 1, "normal2Arr_kaihou"},
+      {GameMode::tsuujou, 8, 80, 0, ""},
+      {GameMode::tsuujou, 8, 39, 2, ""},
+      {GameMode::tsuujou, 8, 79, 3, ""},
+      {GameMode::himitsu, 5, 24, 1, "secret1Arr_kaihou"},
+      {GameMode::himitsu, 5, 23, 1, ""},
+      {GameMode::himitsu, 5, 49, 0, "secret2Arr_kaihou"},
+      {GameMode::himitsu, 5, 50, 1, ""},
+      {GameMode::himitsu, 5, 24, 2, ""},
   };
   enterNormal();
   const char* flags[] = {"normal1Arr_kaihou", "normal2Arr_kaihou", "secret1Arr_kaihou", "secret2Arr_kaihou"};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.mode) + " after " + std::to_string(c.before) + ", cong_lvl " + std::to_string(c.cong));
+    SCOPED_TRACE(std::string(toText(c.mode)) + " after " + std::to_string(c.before) + ", cong_lvl " + std::to_string(c.cong));
     auto& r = root();
     for (const char* f : flags) setFlag(f, false);
     setNumber("cong_lvl", c.cong);
@@ -248,7 +248,7 @@ TEST_F(Draw, TheBackKeyDoesNothingWhileADrawRuns) {
   openScreen();
   ASSERT_TRUE(runUntil([&] { return openArmed(); }));
   ASSERT_TRUE(tap(kOpenBtn));
-  EXPECT_EQ(root().game_joutai, "gacha_now");
+  EXPECT_EQ(root().game_joutai, GameJoutai::gacha_now);
   int presses = 0;
   ASSERT_TRUE(runUntil(
       [&] {
@@ -264,7 +264,7 @@ TEST_F(Draw, TheBackKeyDoesNothingWhileADrawRuns) {
       2000));
   EXPECT_GT(presses, 5);
   EXPECT_TRUE(isOpen());
-  EXPECT_EQ(root().game_joutai, "gacha");
+  EXPECT_EQ(root().game_joutai, GameJoutai::gacha);
   stage->backKey();
   EXPECT_FALSE(isOpen());
   expectClean();

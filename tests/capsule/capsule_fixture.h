@@ -80,7 +80,7 @@ class CapsuleFixture : public GameFixture {
     EXPECT_TRUE(runUntil([&] { return openArmed(); }, 400)) << "the open arrow was never offered";
     if (!tap(kOpenBtn)) return {};
     bool done = runUntil(
-        [&] { return !root().gacha_chu && box().currentFrame() == 1 && root().game_joutai == "gacha"; }, 2000);
+        [&] { return !root().gacha_chu && box().currentFrame() == 1 && root().game_joutai == GameJoutai::gacha; }, 2000);
     EXPECT_TRUE(done) << "the draw never ended; box at " << box().currentFrame();
     return box().choice().name;
   }

@@ -11,7 +11,7 @@ namespace {
 // A clip that asked for an award and waits, stopped, to be resumed.
 class Caller : public Clip {
  public:
-  Caller() : Clip(10) { cues({}); }
+  Caller() : Clip(10) {}
 };
 
 struct Coins : GameFixture {
@@ -60,7 +60,7 @@ TEST_F(Coins, ALaterDayGivesOneCoinAndTheCurtainWaitsForThePanel) {
   EXPECT_EQ(store().getInt("G_coin_i"), 1);
   EXPECT_EQ(purseText(), "1");
   ASSERT_TRUE(runCurtain());
-  EXPECT_EQ(root().game_joutai, "tsuujou");
+  EXPECT_EQ(root().game_joutai, GameJoutai::tsuujou);
   EXPECT_EQ(clip("yazirushi")->currentLabel(), "on");
 
   // The same day again: back to the title and into a stage, and a new launch.
@@ -211,7 +211,7 @@ TEST_F(Coins, TheCoinDisplayDrawsAttentionToTheCapsuleButtonAndStepsAside) {
 }
 
 TEST_F(Coins, AnAwardWithoutThePanelIsIgnored) {
-  Stage s{StageOptions{.checkUndeclaredCues = true}};
+  Stage s;
   Caller detached;
   GameRoot r;  // never on a stage: no panel
   r.coin_get_F(1, "kidou", detached);

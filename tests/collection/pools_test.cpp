@@ -42,28 +42,28 @@ TEST_F(Pools, OpeningAPoolAppendsItsPicturesOnceAndStoresThem) {
 
 TEST_F(Pools, PlacementTiersOpenAtExactCounts) {
   struct Case {
-    const char* mode;
+    GameMode mode;
     unsigned panels;
     unsigned before;
     int cong;
     const char* opens;  // "" for none
   } cases[] = {
-      {"tsuujou", 8, 39, 0, "normal1Arr_kaihou"},   // the 40th normal placement
-      {"tsuujou", 8, 79, 1, "normal2Arr_kaihou"},   // the 80th
-      {"tsuujou", 8, 40, 0, ""},                    // the 41st: equality only
-      {"himitsu", 5, 24, 1, "secret1Arr_kaihou"},   // the 25th secret placement
-      {"himitsu", 5, 49, 1, "secret2Arr_kaihou"},   // the 50th
-      {"kyouzon", 5, 24, 1, "secret1Arr_kaihou"},   // any stage but the normal one counts as secret
-      {"himitsu", 5, 24, 2, ""},                    // after the secret clear: nothing counts
+      {GameMode::tsuujou, 8, 39, 0, "normal1Arr_kaihou"},   // the 40th normal placement
+      {GameMode::tsuujou, 8, 79, 1, "normal2Arr_kaihou"},   // the 80th
+      {GameMode::tsuujou, 8, 40, 0, ""},                    // the 41st: equality only
+      {GameMode::himitsu, 5, 24, 1, "secret1Arr_kaihou"},   // the 25th secret placement
+      {GameMode::himitsu, 5, 49, 1, "secret2Arr_kaihou"},   // the 50th
+      {GameMode::kyouzon, 5, 24, 1, "secret1Arr_kaihou"},   // any stage but the normal one counts as secret
+      {GameMode::himitsu, 5, 24, 2, ""},                    // after the secret clear: nothing counts
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.mode) + " after " + std::to_string(c.before));
+    SCOPED_TRACE(std::string(toText(c.mode)) + " after " + std::to_string(c.before));
     launch();
     auto& r = root();
     r.save_F(r.S_iroiro, "cong_lvl", int64_t{c.cong});
     r.mode_i = c.mode;
     r.panel_i = c.panels;
-    bool normal = std::string(c.mode) == "tsuujou";
+    bool normal = c.mode == GameMode::tsuujou;
     (normal ? r.local_tsuujou_panel_push_i : r.local_himitsu_panel_push_i) = c.before;
     size_t unlocked = r.local_kaihouArr.size();
     r.kaihou_panel_F();

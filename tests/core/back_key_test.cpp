@@ -21,7 +21,7 @@ TEST_F(BackKey, OnTheTitleTheFirstOpensTheExitDialogAndTheSecondQuits) {
   audio.clear();
   stage->backKey();
   EXPECT_TRUE(dialogOpen("exit_dialog"));
-  EXPECT_EQ(root().game_joutai, "dialog");
+  EXPECT_EQ(root().game_joutai, GameJoutai::dialog);
   EXPECT_EQ(effects("egg_go"), 1u);
   EXPECT_EQ(quits, 0);
   stage->backKey();
@@ -35,7 +35,7 @@ TEST_F(BackKey, TheExitDialogsButtons) {
     stage->backKey();
     ASSERT_TRUE(tap(std::string("exit_dialog.") + button)) << button;
     EXPECT_FALSE(dialogOpen("exit_dialog"));
-    EXPECT_EQ(root().game_joutai, "title_gamen");
+    EXPECT_EQ(root().game_joutai, GameJoutai::title_gamen);
     EXPECT_FALSE(tap(std::string("exit_dialog.") + button)) << "released";
   }
   stage->backKey();
@@ -51,13 +51,13 @@ TEST_F(BackKey, OnEveryStageItOpensTheReturnToTitleDialogAndThenDoesNothing) {
     SCOPED_TRACE(root().mode_i);
     stage->backKey();
     EXPECT_TRUE(dialogOpen("title_dialog"));
-    EXPECT_EQ(root().game_joutai, "dialog_title");
+    EXPECT_EQ(root().game_joutai, GameJoutai::dialog_title);
     stage->backKey();  // an open return-to-title dialog ignores the key
     EXPECT_TRUE(dialogOpen("title_dialog"));
     EXPECT_EQ(quits, 0);
     EXPECT_FALSE(dialogOpen("exit_dialog"));
     ASSERT_TRUE(tap("title_dialog.close_btn"));
-    EXPECT_EQ(root().game_joutai, "tsuujou");  // the three stages are alike
+    EXPECT_EQ(root().game_joutai, GameJoutai::tsuujou);  // the three stages are alike
     if (*next) curtainSegment(next);
   }
   expectClean();
@@ -79,7 +79,7 @@ TEST_F(BackKey, NothingWhileTheCurtainIsClosedForAStageChange) {
     ASSERT_TRUE(runUntilFrame("maku", c.closes));
     int pressed = 0;
     ASSERT_TRUE(runUntil([&] {
-      if (root().game_joutai != "kinshi") return true;
+      if (root().game_joutai != GameJoutai::kinshi) return true;
       stage->backKey();
       ++pressed;
       EXPECT_FALSE(dialogOpen("title_dialog"));
@@ -100,7 +100,7 @@ TEST_F(BackKey, DuringARetryItStillOpensTheReturnToTitleDialog) {
   ASSERT_TRUE(runUntilFrame("maku", 30));
   stage->backKey();
   EXPECT_TRUE(dialogOpen("title_dialog"));
-  EXPECT_EQ(root().game_joutai, "dialog_title");
+  EXPECT_EQ(root().game_joutai, GameJoutai::dialog_title);
   expectClean();
 }
 
@@ -117,12 +117,12 @@ TEST_F(BackKey, DuringADrawNothingAndOnTheOpenCapsuleScreenItClosesIt) {
   send("footer.gacha_all", "on");
   r.gacha_on = true;
 
-  r.game_joutai = "gacha_now";
+  r.game_joutai = GameJoutai::gacha_now;
   stage->backKey();
   EXPECT_EQ(world->x, -1000);
   EXPECT_EQ(clip("footer.gacha_all")->currentLabel(), "on");
 
-  r.game_joutai = "gacha";
+  r.game_joutai = GameJoutai::gacha;
   audio.clear();
   stage->backKey();
   EXPECT_EQ(world->x, worldX);
@@ -131,7 +131,7 @@ TEST_F(BackKey, DuringADrawNothingAndOnTheOpenCapsuleScreenItClosesIt) {
   EXPECT_TRUE(bar->visible);
   EXPECT_EQ(clip("footer.gacha_all")->currentLabel(), "off");
   EXPECT_FALSE(r.gacha_on);
-  EXPECT_EQ(r.game_joutai, "tsuujou");
+  EXPECT_EQ(r.game_joutai, GameJoutai::tsuujou);
   EXPECT_EQ(effects("f_push"), 1u);
   expectClean();
 }
@@ -141,29 +141,29 @@ TEST_F(BackKey, InTheOtherMenuItClosesWhatIsOpen) {
   startNormal();
   auto& r = root();
   ASSERT_TRUE(tap("footer.sonota.sonota_btn"));
-  EXPECT_EQ(r.game_joutai, "sonota");
+  EXPECT_EQ(r.game_joutai, GameJoutai::sonota);
   stage->backKey();
-  EXPECT_EQ(r.game_joutai, "tsuujou");
+  EXPECT_EQ(r.game_joutai, GameJoutai::tsuujou);
   EXPECT_EQ(clip("footer.sonota")->currentLabel(), "stay");
   EXPECT_FALSE(tap("footer.sonota.close_btn")) << "released with the close";
 
   // The inquiry panel and the data-transfer panel return to the menu.
   ASSERT_TRUE(tap("footer.sonota.sonota_btn"));
   send("footer.toiawase", "on");
-  EXPECT_EQ(r.game_joutai, "sonota_toiawase");
+  EXPECT_EQ(r.game_joutai, GameJoutai::sonota_toiawase);
   stage->backKey();
-  EXPECT_EQ(r.game_joutai, "sonota");
+  EXPECT_EQ(r.game_joutai, GameJoutai::sonota);
   EXPECT_EQ(clip("footer.toiawase")->currentLabel(), "stay");
 
   send("footer.hikitsugi", "page2");
-  EXPECT_EQ(r.game_joutai, "sonota_hikitsugi2");
+  EXPECT_EQ(r.game_joutai, GameJoutai::sonota_hikitsugi2);
   stage->backKey();  // back to its first page
-  EXPECT_EQ(r.game_joutai, "sonota_hikitsugi");
+  EXPECT_EQ(r.game_joutai, GameJoutai::sonota_hikitsugi);
   EXPECT_EQ(clip("footer.hikitsugi")->currentLabel(), "on");
   stage->backKey();
-  EXPECT_EQ(r.game_joutai, "sonota");
+  EXPECT_EQ(r.game_joutai, GameJoutai::sonota);
   stage->backKey();
-  EXPECT_EQ(r.game_joutai, "tsuujou");
+  EXPECT_EQ(r.game_joutai, GameJoutai::tsuujou);
   expectClean();
 }
 
@@ -174,7 +174,7 @@ TEST_F(BackKey, ClosingTheOtherMenuOutsideTheNormalStageLeavesTheSecretState) {
   curtainSegment("new_world_on");
   ASSERT_TRUE(tap("footer.sonota.sonota_btn"));
   stage->backKey();
-  EXPECT_EQ(root().game_joutai, "himitsu");
+  EXPECT_EQ(root().game_joutai, GameJoutai::himitsu);
   stage->backKey();
   EXPECT_TRUE(dialogOpen("title_dialog"));
   expectClean();
@@ -185,7 +185,7 @@ TEST_F(BackKey, DuringStartUpNothing) {
   stage->ticks(5);
   stage->backKey();
   EXPECT_FALSE(dialogOpen("exit_dialog"));
-  EXPECT_EQ(root().game_joutai, "kinshi");
+  EXPECT_EQ(root().game_joutai, GameJoutai::kinshi);
   EXPECT_EQ(quits, 0);
 }
 
@@ -201,7 +201,7 @@ struct BackKeyOverSoundPanel : BackKey, ::testing::WithParamInterface<SoundPanel
 TEST_P(BackKeyOverSoundPanel, ClosesThePanelInsteadOfOpeningADialog) {
   launch();
   if (GetParam().inRound) startNormal();
-  const std::string screen = root().game_joutai;
+  const GameJoutai screen = root().game_joutai;
   ASSERT_TRUE(tap("footer.f_sound.sound_btn"));
   ASSERT_EQ(clip("footer.f_sound")->currentLabel(), "on");
   audio.clear();

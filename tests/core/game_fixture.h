@@ -1,7 +1,7 @@
 // A whole game on a headless stage for tests: a GameRoot over a temporary
-// data directory, an injected calendar day, recorded audio, every cue frame
-// checked. launch() plays the start-up until the title rests; helpers tap by
-// path, run ticks until a condition and read the store.
+// data directory, an injected calendar day, recorded audio. launch() plays
+// the start-up until the title rests; helpers tap by path, run ticks until a
+// condition and read the store.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ class GameFixture : public ::testing::Test {
   // to its initialisation cue with the first tick).
   void boot() {
     stage.reset();
-    stage = std::make_unique<Stage>(StageOptions{.frameRate = CoreState::fps_normal, .checkUndeclaredCues = true});
+    stage = std::make_unique<Stage>(StageOptions{.frameRate = CoreState::fps_normal});
     stage->clock().setWallTime([this] { return wall; });
     if (beforeRoot) beforeRoot(*stage);
     stage->setRoot(std::make_unique<GameRoot>(env));

@@ -23,7 +23,7 @@ struct Stages : GameFixture {
       << r.bougyo_i << r.coin_i << r.heart_full << r.heart << r.item_key << r.item_bomb << r.item_last << '|';
     for (int k = 1; k <= 8; ++k) o << r.ppp(k) << r.m(k).text() << r.mmax(k) << ',';
     o << '|' << r.boss_turn << r.mizo << r.zako << r.boss_war << '|';
-    if (r.mode_i == "tsuujou")
+    if (r.mode_i == GameMode::tsuujou)
       o << r.zako01_husho << r.sea << r.hashike << r.ikada << r.hosen << r.bomb_ready_ok << r.woodsfoll
         << r.korokoro_ok << r.takara << r.tosenbo << r.saishu_ok << r.castle_lv << r.houkai << r.orb_ok
         << r.densetsu_ken << r.densetsu_yoroi << r.panda_kao_ok << r.panda_ok;
@@ -65,8 +65,8 @@ TEST_F(Stages, StartUpRestsOnTheInitialisationWhileTheSplashPlays) {
   auto& r = root();
   EXPECT_EQ(r.currentFrame(), GameRoot::kInitFrame);
   EXPECT_FALSE(r.playing());
-  EXPECT_EQ(r.game_joutai, "kinshi");
-  EXPECT_EQ(r.mode_i, "title");
+  EXPECT_EQ(r.game_joutai, GameJoutai::kinshi);
+  EXPECT_EQ(r.mode_i, GameMode::title);
   EXPECT_EQ(r.lang_i, "ja");
   EXPECT_EQ(r.fps_org, 21u);
   EXPECT_EQ(r.now_bgm, "lvl0");
@@ -75,7 +75,7 @@ TEST_F(Stages, StartUpRestsOnTheInitialisationWhileTheSplashPlays) {
   EXPECT_NE(r.S_gacha, nullptr);
 
   ASSERT_TRUE(runUntil([&] { return onTitle() && curtainAtRest(); }));
-  EXPECT_EQ(r.game_joutai, "title_gamen");
+  EXPECT_EQ(r.game_joutai, GameJoutai::title_gamen);
   EXPECT_EQ(clip("splash"), nullptr);
   expectClean();
 }
@@ -100,7 +100,7 @@ TEST_F(Stages, TheSplashStartsTheWayToTheTitleOnceWhetherSkippedOrNot) {
     }));
     // After a skip the segment has started already; it must not start again.
     EXPECT_EQ(starts, skipAt > 0 ? 0 : 1);
-    EXPECT_EQ(root().game_joutai, "title_gamen");
+    EXPECT_EQ(root().game_joutai, GameJoutai::title_gamen);
     EXPECT_EQ(clip("splash"), nullptr);
     expectClean();
   }
@@ -111,15 +111,15 @@ TEST_F(Stages, TheTitleTapLeadsToTheNormalStageAtItsRate) {
   ASSERT_TRUE(tap("title_btn"));
   EXPECT_FALSE(tap("title_btn")) << "the title takes one tap";
   ASSERT_TRUE(runUntilFrame("maku", 11));
-  EXPECT_EQ(root().game_joutai, "kinshi");
+  EXPECT_EQ(root().game_joutai, GameJoutai::kinshi);
   ASSERT_TRUE(runUntilFrame("maku", 18));
-  EXPECT_EQ(root().mode_i, "tsuujou");
+  EXPECT_EQ(root().mode_i, GameMode::tsuujou);
   ASSERT_TRUE(runCurtain());
 
   auto& r = root();
   EXPECT_EQ(r.currentFrame(), GameRoot::kNormalFrame);
   EXPECT_FALSE(r.playing());
-  EXPECT_EQ(r.game_joutai, "tsuujou");
+  EXPECT_EQ(r.game_joutai, GameJoutai::tsuujou);
   EXPECT_EQ(r.panel_i, 8u);
   EXPECT_EQ(r.fps_org, 21u);
   EXPECT_EQ(r.fps_i, 21u);
@@ -143,8 +143,8 @@ TEST_F(Stages, TheModeSwitchTogglesBetweenTheNormalAndTheSecretStage) {
   curtainSegment("on");
   auto& r = root();
   EXPECT_EQ(r.currentFrame(), GameRoot::kSecretFrame);
-  EXPECT_EQ(r.mode_i, "himitsu");
-  EXPECT_EQ(r.game_joutai, "himitsu");
+  EXPECT_EQ(r.mode_i, GameMode::himitsu);
+  EXPECT_EQ(r.game_joutai, GameJoutai::himitsu);
   EXPECT_EQ(r.panel_i, 5u);
   EXPECT_EQ(r.fps_org, 17u);
   EXPECT_EQ(stage->frameRate(), 17);
@@ -158,7 +158,7 @@ TEST_F(Stages, TheModeSwitchTogglesBetweenTheNormalAndTheSecretStage) {
 
   curtainSegment("on");
   EXPECT_EQ(r.currentFrame(), GameRoot::kNormalFrame);
-  EXPECT_EQ(r.mode_i, "tsuujou");
+  EXPECT_EQ(r.mode_i, GameMode::tsuujou);
   EXPECT_EQ(stage->frameRate(), 21);
   expectClean();
 }
@@ -170,8 +170,8 @@ TEST_F(Stages, FromTheCoexistenceStageTheModeSwitchLeadsToTheNormalStage) {
   curtainSegment("new_world_on");  // the secret finale's handshake
   auto& r = root();
   EXPECT_EQ(r.currentFrame(), GameRoot::kCoexistenceFrame);
-  EXPECT_EQ(r.mode_i, "kyouzon");
-  EXPECT_EQ(r.game_joutai, "kyouzon");
+  EXPECT_EQ(r.mode_i, GameMode::kyouzon);
+  EXPECT_EQ(r.game_joutai, GameJoutai::kyouzon);
   EXPECT_EQ(r.now_bgm, "congratulation");
   // The retry button is sent "on", then the end-of-round state makes it blink.
   EXPECT_EQ(clip("footer.retry")->currentLabel(), "tenmetsu");
@@ -181,7 +181,7 @@ TEST_F(Stages, FromTheCoexistenceStageTheModeSwitchLeadsToTheNormalStage) {
 
   curtainSegment("on");
   EXPECT_EQ(r.currentFrame(), GameRoot::kNormalFrame);
-  EXPECT_EQ(r.mode_i, "tsuujou");
+  EXPECT_EQ(r.mode_i, GameMode::tsuujou);
   EXPECT_EQ(r.panel_i, 8u);
   EXPECT_EQ(stage->frameRate(), 21);
   expectClean();
@@ -195,8 +195,8 @@ TEST_F(Stages, ARetryInTheCoexistenceStageStartsASecretRound) {
   curtainSegment("retry");
   auto& r = root();
   EXPECT_EQ(r.currentFrame(), GameRoot::kSecretFrame);
-  EXPECT_EQ(r.mode_i, "himitsu");
-  EXPECT_EQ(r.game_joutai, "himitsu");
+  EXPECT_EQ(r.mode_i, GameMode::himitsu);
+  EXPECT_EQ(r.game_joutai, GameJoutai::himitsu);
   EXPECT_EQ(r.panel_i, 5u);
   EXPECT_EQ(stage->frameRate(), 17);
   EXPECT_NE(clip("panel"), nullptr);
@@ -264,8 +264,8 @@ TEST_F(Stages, TheWayBackLeadsToTheTitleAndResetsItsFlags) {
   EXPECT_EQ(curtain().currentLabel(), "on_back");
   ASSERT_TRUE(runCurtain());
   EXPECT_TRUE(onTitle());
-  EXPECT_EQ(r.mode_i, "title");
-  EXPECT_EQ(r.game_joutai, "title_gamen");
+  EXPECT_EQ(r.mode_i, GameMode::title);
+  EXPECT_EQ(r.game_joutai, GameJoutai::title_gamen);
   EXPECT_EQ(r.now_bgm, "lvl0");
   EXPECT_FALSE(r.yazirushi_zumi_tsuujou);
   EXPECT_FALSE(r.yazirushi_zumi_himitsu);
@@ -275,9 +275,9 @@ TEST_F(Stages, TheWayBackLeadsToTheTitleAndResetsItsFlags) {
   // And into a stage again: the return-to-title dialog opens as before.
   startNormal();
   stage->backKey();
-  EXPECT_EQ(r.game_joutai, "dialog_title");
+  EXPECT_EQ(r.game_joutai, GameJoutai::dialog_title);
   EXPECT_TRUE(tap("title_dialog.cancel_btn"));
-  EXPECT_EQ(r.game_joutai, "tsuujou");
+  EXPECT_EQ(r.game_joutai, GameJoutai::tsuujou);
   expectClean();
 }
 

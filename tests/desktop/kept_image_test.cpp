@@ -48,7 +48,6 @@ constexpr const char* kLooks = R"({
 class Timeline : public Clip {
  public:
   Timeline(int frames, std::string look) : Clip(frames) {
-    cues({});
     label("go", 1);
     setLook(std::move(look));
   }

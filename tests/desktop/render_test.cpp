@@ -44,7 +44,6 @@ std::string hex(Argb c) {
 class Timeline : public Clip {
  public:
   Timeline(int frames, std::vector<std::pair<std::string, int>> labels, std::string look) : Clip(frames) {
-    cues({});
     for (auto& [n, f] : labels) label(n, f);
     setLook(std::move(look));
   }

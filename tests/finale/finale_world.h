@@ -27,7 +27,6 @@ using Make = std::function<std::unique_ptr<Clip>()>;
 class Node : public Clip {
  public:
   explicit Node(std::vector<std::pair<std::string, Make>> kids) : Clip(1) {
-    cues({});
     for (auto& [n, m] : kids) placeWith(n, 1, 1, At{}, m);
   }
 };
@@ -46,9 +45,6 @@ class Scripted : public Clip {
       : Clip(frames), actions_(std::move(actions)) {
     for (auto& [n, f] : labels) label(n, f);
     if (!actions_.count(1)) actions_[1] = [](Scripted& s) { s.hold(); };
-    std::vector<int> frames_;
-    for (auto& [f, a] : actions_) frames_.push_back(f);
-    cues(frames_);
     for (auto& [n, m] : kids) placeWith(n, 1, frames, At{}, m);
   }
   Clip& world() { return worldOf(*this); }

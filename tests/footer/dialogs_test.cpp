@@ -19,7 +19,7 @@ TEST_F(Dialogs, TheBackKeyOnTheOpenExitDialogQuits) {
   EXPECT_FALSE(clip("exit_dialog")->visible);
   stage->backKey();
   ASSERT_TRUE(shown("exit_dialog"));
-  EXPECT_EQ(root().game_joutai, "dialog");
+  EXPECT_EQ(root().game_joutai, GameJoutai::dialog);
   EXPECT_EQ(quits, 0);
   stage->backKey();
   EXPECT_EQ(quits, 1);
@@ -35,7 +35,7 @@ TEST_F(Dialogs, CancellingTheExitDialogHidesItOnTheTitle) {
     EXPECT_EQ(effectCount("f_push"), 1) << button;
     EXPECT_FALSE(clip("exit_dialog")->visible) << button;
     EXPECT_EQ(clip("exit_dialog.ok_btn"), nullptr) << button;
-    EXPECT_EQ(root().game_joutai, "title_gamen") << button;
+    EXPECT_EQ(root().game_joutai, GameJoutai::title_gamen) << button;
   }
   EXPECT_EQ(quits, 0);
   expectClean();
@@ -50,7 +50,7 @@ TEST_F(Dialogs, TheReturnToTitleDialogIgnoresTheBackKeyAndItsOkLeavesWithSkipOff
 
   stage->backKey();
   ASSERT_TRUE(shown("title_dialog"));
-  EXPECT_EQ(root().game_joutai, "dialog_title");
+  EXPECT_EQ(root().game_joutai, GameJoutai::dialog_title);
   stage->backKey();
   EXPECT_TRUE(shown("title_dialog")) << "the back key does nothing here";
   EXPECT_FALSE(shown("exit_dialog"));
@@ -67,8 +67,8 @@ TEST_F(Dialogs, TheReturnToTitleDialogIgnoresTheBackKeyAndItsOkLeavesWithSkipOff
   EXPECT_EQ(curtain().currentLabel(), "on_back");
   ASSERT_TRUE(runCurtain());
   EXPECT_TRUE(onTitle());
-  EXPECT_EQ(root().mode_i, "title");
-  EXPECT_EQ(root().game_joutai, "title_gamen");
+  EXPECT_EQ(root().mode_i, GameMode::title);
+  EXPECT_EQ(root().game_joutai, GameJoutai::title_gamen);
   expectClean();
 }
 
@@ -78,7 +78,7 @@ TEST_F(Dialogs, CancellingTheReturnToTitleDialogGoesOnWithTheStage) {
   stage->backKey();
   ASSERT_TRUE(tap("title_dialog.cancel_btn"));
   EXPECT_FALSE(clip("title_dialog")->visible);
-  EXPECT_EQ(root().game_joutai, "tsuujou");
+  EXPECT_EQ(root().game_joutai, GameJoutai::tsuujou);
   EXPECT_TRUE(curtainAtRest());
   stage->backKey();
   EXPECT_TRUE(shown("title_dialog"));

@@ -78,12 +78,12 @@ class FooterFixture : public GameFixture {
   // From the normal stage into the secret one, as the stage switch does.
   void intoSecret() {
     curtainSegment("on");
-    ASSERT_EQ(root().mode_i, "himitsu");
+    ASSERT_EQ(root().mode_i, GameMode::himitsu);
   }
   // From the secret stage into the coexistence stage (the true ending's way).
   void intoCoexistence() {
     curtainSegment("new_world_on");
-    ASSERT_EQ(root().mode_i, "kyouzon");
+    ASSERT_EQ(root().mode_i, GameMode::kyouzon);
   }
 
   // Plays the stage switch's reveal as the normal finale does, to its end.

@@ -118,7 +118,7 @@ TEST_F(ModeSwitch, TheSecretTapLeadsIntoTheSecretStageAndEndsTheBadge) {
   EXPECT_EQ(curtain().currentLabel(), "on");
 
   ASSERT_TRUE(runCurtain());
-  EXPECT_EQ(root().mode_i, "himitsu");
+  EXPECT_EQ(root().mode_i, GameMode::himitsu);
   EXPECT_EQ(root().panel_i, 5u);
   EXPECT_EQ(stage->frameRate(), CoreState::fps_secret);
   // The secret stage: its five-slot bar over the secret world.
@@ -133,7 +133,7 @@ TEST_F(ModeSwitch, TheSecretTapLeadsIntoTheSecretStageAndEndsTheBadge) {
   ASSERT_TRUE(tap("footer.f_mode_change.normal_btn"));
   EXPECT_EQ(label("footer.f_mode_change"), "push_normal");
   ASSERT_TRUE(runCurtain());
-  EXPECT_EQ(root().mode_i, "tsuujou");
+  EXPECT_EQ(root().mode_i, GameMode::tsuujou);
   EXPECT_EQ(label("footer.f_mode_change"), "secret");
   Clip* badge = clip("footer.f_mode_change.new_badge");
   ASSERT_NE(badge, nullptr);
@@ -175,7 +175,7 @@ TEST_F(ModeSwitch, FromTheCoexistenceStageTheSwitchLeadsToTheNormalStage) {
   EXPECT_EQ(label("footer.f_mode_change"), "normal");
   ASSERT_TRUE(tap("footer.f_mode_change.normal_btn"));
   ASSERT_TRUE(runCurtain());
-  EXPECT_EQ(root().mode_i, "tsuujou");
+  EXPECT_EQ(root().mode_i, GameMode::tsuujou);
   EXPECT_EQ(label("footer.f_mode_change"), "secret");
   expectClean();
 }
@@ -195,7 +195,7 @@ TEST_F(ModeSwitch, OnTheTitleItsButtonsChangeNothing) {
   stage->ticks(5);
   EXPECT_TRUE(curtainAtRest());
   EXPECT_TRUE(onTitle());
-  EXPECT_EQ(root().mode_i, "title");
+  EXPECT_EQ(root().mode_i, GameMode::title);
   EXPECT_EQ(label("footer.f_mode_change"), "secret");
   expectClean();
 }

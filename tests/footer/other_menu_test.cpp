@@ -12,7 +12,7 @@ struct CloseCase {
   const char* name;
   Where where;
   const char* how;  // "close_btn", "sonota_btn_push" or "back"
-  const char* state;
+  GameJoutai state;
 };
 
 class ClosingTheMenu : public FooterFixture, public ::testing::WithParamInterface<CloseCase> {};
@@ -25,7 +25,7 @@ TEST_P(ClosingTheMenu, LeavesTheStagesStateAndTheBackKeyOffersTheTitle) {
   if (c.where == Where::Coexistence) intoCoexistence();
 
   ASSERT_TRUE(tap("footer.sonota.sonota_btn"));
-  EXPECT_EQ(root().game_joutai, "sonota");
+  EXPECT_EQ(root().game_joutai, GameJoutai::sonota);
   EXPECT_EQ(label("footer.sonota"), "oshikomi");
   EXPECT_NE(clip("footer.sonota.list"), nullptr);
   EXPECT_FALSE(tap("footer.sonota.sonota_btn")) << "the pressed button closes instead";
@@ -41,18 +41,18 @@ TEST_P(ClosingTheMenu, LeavesTheStagesStateAndTheBackKeyOffersTheTitle) {
 
   stage->backKey();
   EXPECT_EQ(label("title_dialog"), "on");
-  EXPECT_EQ(root().game_joutai, "dialog_title");
+  EXPECT_EQ(root().game_joutai, GameJoutai::dialog_title);
   expectClean();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, ClosingTheMenu,
-    ::testing::Values(CloseCase{"NormalByClose", Where::Normal, "close_btn", "tsuujou"},
-                      CloseCase{"NormalByButton", Where::Normal, "sonota_btn_push", "tsuujou"},
-                      CloseCase{"NormalByBackKey", Where::Normal, "back", "tsuujou"},
-                      CloseCase{"SecretByClose", Where::Secret, "close_btn", "himitsu"},
-                      CloseCase{"CoexistenceByClose", Where::Coexistence, "close_btn", "himitsu"},
-                      CloseCase{"CoexistenceByBackKey", Where::Coexistence, "back", "himitsu"}),
+    ::testing::Values(CloseCase{"NormalByClose", Where::Normal, "close_btn", GameJoutai::tsuujou},
+                      CloseCase{"NormalByButton", Where::Normal, "sonota_btn_push", GameJoutai::tsuujou},
+                      CloseCase{"NormalByBackKey", Where::Normal, "back", GameJoutai::tsuujou},
+                      CloseCase{"SecretByClose", Where::Secret, "close_btn", GameJoutai::himitsu},
+                      CloseCase{"CoexistenceByClose", Where::Coexistence, "close_btn", GameJoutai::himitsu},
+                      CloseCase{"CoexistenceByBackKey", Where::Coexistence, "back", GameJoutai::himitsu}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class OtherMenu : public FooterFixture {
@@ -68,7 +68,7 @@ TEST_F(OtherMenu, ClosedOnTheTitleTheBackKeyStillOffersToQuit) {
   start();
   open();
   stage->backKey();
-  EXPECT_EQ(root().game_joutai, "title_gamen");
+  EXPECT_EQ(root().game_joutai, GameJoutai::title_gamen);
   stage->backKey();
   EXPECT_EQ(label("exit_dialog"), "on");
   EXPECT_EQ(quits, 0);
@@ -112,7 +112,7 @@ TEST_P(MenuEntry, CallsItsOperationAndKeepsTheMenuOpen) {
   EXPECT_EQ(services.calls, wantServices);
   EXPECT_EQ(effectCount("egg_go"), c.eggGo);
   EXPECT_EQ(label("footer.sonota"), "oshikomi");
-  EXPECT_EQ(root().game_joutai, "sonota");
+  EXPECT_EQ(root().game_joutai, GameJoutai::sonota);
   expectClean();
 }
 
@@ -133,9 +133,9 @@ TEST_F(OtherMenu, InquiryAndDataTransferOpenTheirPanelsOverTheList) {
   struct {
     const char* entry;
     const char* panel;
-    const char* state;
-  } cases[] = {{"toiawase_btn", "footer.toiawase", "sonota_toiawase"},
-               {"hikitsugi_btn", "footer.hikitsugi", "sonota_hikitsugi"}};
+    GameJoutai state;
+  } cases[] = {{"toiawase_btn", "footer.toiawase", GameJoutai::sonota_toiawase},
+               {"hikitsugi_btn", "footer.hikitsugi", GameJoutai::sonota_hikitsugi}};
   open();
   for (auto& c : cases) {
     audio.clear();
@@ -147,7 +147,7 @@ TEST_F(OtherMenu, InquiryAndDataTransferOpenTheirPanelsOverTheList) {
     // Its close goes back to the list.
     stage->backKey();
     EXPECT_EQ(label(c.panel), "stay") << c.entry;
-    EXPECT_EQ(root().game_joutai, "sonota") << c.entry;
+    EXPECT_EQ(root().game_joutai, GameJoutai::sonota) << c.entry;
   }
   expectClean();
 }
@@ -173,7 +173,7 @@ TEST_F(OtherMenu, HowToPlayOpensTheOverlayInTheNormalStageOnly) {
   EXPECT_EQ(label("footer.how_to"), "on");
   EXPECT_EQ(root().how_to_on, 1);
   EXPECT_EQ(label("footer.sonota"), "stay");
-  EXPECT_EQ(root().game_joutai, "tsuujou") << "the menu has closed";
+  EXPECT_EQ(root().game_joutai, GameJoutai::tsuujou) << "the menu has closed";
   ASSERT_TRUE(tap("footer.how_to.close_btn"));
   ASSERT_TRUE(runUntil([&] { return label("footer.how_to") == "stay"; }));
 

@@ -220,7 +220,7 @@ TEST_F(Retry, ATapRetriesTheStageOnceAndTurnsItOff) {
   EXPECT_FALSE(tap("footer.retry.retry_btn"));
   EXPECT_EQ(curtain().currentLabel(), "retry");
   ASSERT_TRUE(runCurtain());
-  EXPECT_EQ(root().mode_i, "tsuujou");
+  EXPECT_EQ(root().mode_i, GameMode::tsuujou);
   // The new round's intro offers it again.
   ASSERT_TRUE(runUntil([&] { return label("footer.retry") == "on"; }));
   expectClean();
@@ -253,7 +253,7 @@ struct TapDuringTransition {
   int64_t progress;    // the stored cong_lvl before the round
   int frame;           // the curtain's frame when the button is tapped
   const char* button;
-  const char* endsIn;  // mode_i once the curtain rests
+  GameMode endsIn;  // mode_i once the curtain rests
 };
 
 void PrintTo(const TapDuringTransition& c, std::ostream* os) { *os << c.name; }
@@ -290,13 +290,13 @@ TEST_P(ButtonsDuringATransition, TakeNoTapAndTheTransitionEndsWhereItWasGoing) {
   ASSERT_TRUE(runCurtain());
 
   EXPECT_EQ(root().mode_i, c.endsIn);
-  if (std::string(c.endsIn) == "title") {
+  if (c.endsIn == GameMode::title) {
     EXPECT_TRUE(onTitle());
-  } else if (std::string(c.endsIn) == "tsuujou") {
+  } else if (c.endsIn == GameMode::tsuujou) {
     EXPECT_EQ(root().currentFrame(), GameRoot::kNormalFrame);
     EXPECT_EQ(label("yazirushi"), "on");
     EXPECT_EQ(label("footer.sonota"), "stay");
-    EXPECT_EQ(root().game_joutai, "tsuujou");
+    EXPECT_EQ(root().game_joutai, GameJoutai::tsuujou);
   } else {
     EXPECT_EQ(stored("cong_lvl"), 2);
     EXPECT_EQ(label("footer.sonota"), "stay");
@@ -308,15 +308,15 @@ INSTANTIATE_TEST_SUITE_P(
     Taps, ButtonsDuringATransition,
     ::testing::Values(
         TapDuringTransition{"RetryOnTheWayIntoTheNormalStage", Way::IntoNormal, 0, 20, "footer.retry.retry_btn",
-                            "tsuujou"},
+                            GameMode::tsuujou},
         TapDuringTransition{"RetryWhileTheStartUpGiftHoldsTheCurtain", Way::IntoNormalOnANewDay, 0, 25,
-                            "footer.retry.retry_btn", "tsuujou"},
+                            "footer.retry.retry_btn", GameMode::tsuujou},
         TapDuringTransition{"RetryOnTheWayBackToTheTitle", Way::BackToTitle, 0, 100, "footer.retry.retry_btn",
-                            "title"},
+                            GameMode::title},
         TapDuringTransition{"SecretSwitchOnTheWayBackToTheTitle", Way::BackToTitle, 1, 100,
-                            "footer.f_mode_change.secret_btn", "title"},
+                            "footer.f_mode_change.secret_btn", GameMode::title},
         TapDuringTransition{"NormalSwitchOnTheWayIntoTheCoexistenceStage", Way::IntoCoexistence, 1, 45,
-                            "footer.f_mode_change.normal_btn", "kyouzon"}),
+                            "footer.f_mode_change.normal_btn", GameMode::kyouzon}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

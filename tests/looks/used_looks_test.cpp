@@ -30,7 +30,7 @@ TEST_F(UsedLooks, EveryLookNamedOnStageIsDefined) {
   ASSERT_TRUE(tap("coin_all.gacha_btn"));
   ASSERT_TRUE(runRecording([&] { return stage->tappable(*clip("footer.gacha_all.gacha.yazirushi.open_btn")); }, 600));
   ASSERT_TRUE(tap("footer.gacha_all.gacha.yazirushi.open_btn"));
-  ASSERT_TRUE(runRecording([&] { return root().game_joutai == "gacha" && !root().gacha_chu; }, 2000));
+  ASSERT_TRUE(runRecording([&] { return root().game_joutai == GameJoutai::gacha && !root().gacha_chu; }, 2000));
   ASSERT_TRUE(tap("footer.gacha_all.gacha.close_btn"));
 
   // The other menu, the how-to pages, the return-to-title dialog.
@@ -52,7 +52,7 @@ TEST_F(UsedLooks, EveryLookNamedOnStageIsDefined) {
     ASSERT_TRUE(tap(std::string("footer.sonota.list.") + entry + "_btn")) << entry;
     runRecording([&] { return false; }, 60);
     send(std::string("footer.") + entry, "stay");
-    root().game_joutai = "tsuujou";
+    root().game_joutai = GameJoutai::tsuujou;
     send("footer.sonota", "stay");
   }
 
@@ -60,7 +60,7 @@ TEST_F(UsedLooks, EveryLookNamedOnStageIsDefined) {
   // ending into the coexistence stage.
   ASSERT_TRUE(tap("footer.f_mode_change.secret_btn"));
   ASSERT_TRUE(runCurtain());
-  ASSERT_EQ(root().mode_i, "himitsu");
+  ASSERT_EQ(root().mode_i, GameMode::himitsu);
   playRound({1, 2, 3, 4, 5});
   EXPECT_EQ(endingOf(root()), "on");
   retry();
@@ -69,7 +69,7 @@ TEST_F(UsedLooks, EveryLookNamedOnStageIsDefined) {
   retry();
   playRound({4, 5, 1, 2, 3});
   EXPECT_EQ(endingOf(root()), "true_end");
-  ASSERT_TRUE(runRecording([&] { return root().mode_i == "kyouzon"; }, 20000));
+  ASSERT_TRUE(runRecording([&] { return root().mode_i == GameMode::kyouzon; }, 20000));
   runRecording([&] { return false; }, 200);
 
   std::vector<std::string> missing;

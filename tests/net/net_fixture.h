@@ -43,6 +43,10 @@ class LocalServer {
     server::ServerOptions o;
     o.service.hash_cost = server::HashCost::minimal();
     o.service.transfer_burst = 100000;
+    o.service.signup_burst = 100000;
+    o.service.check_burst = 100000;
+    o.service.gamedata_burst = 100000;
+    o.service.gamedata_account_burst = 100000;
     o.threads = 4;
     o.log = [this](std::string_view line) {
       std::lock_guard lock(mutex_);
@@ -69,6 +73,7 @@ class LocalServer {
 
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   int port() const { return port_; }
+  bool running() const { return server_ != nullptr; }
   server::Service& service() { return server_->service(); }
 
   // The endpoint and result code of every request answered so far.
@@ -160,8 +165,7 @@ class NetFixture : public RoundFixture {
   void bootOnline() {
     online.reset();
     stage.reset();
-    stage = std::make_unique<Stage>(StageOptions{.frameRate = CoreState::fps_normal, .seed = seed,
-                                                 .checkUndeclaredCues = true});
+    stage = std::make_unique<Stage>(StageOptions{.frameRate = CoreState::fps_normal, .seed = seed});
     stage->clock().setWallTime([this] { return wall; });
     auto r = std::make_unique<GameRoot>(env);
     r->makeWorld = [this](const std::string& mode) -> std::unique_ptr<Clip> {

@@ -1,5 +1,5 @@
 // A tiny HTTP server on 127.0.0.1 that answers each POST with the next text
-// of its script (a success when the script is empty) and records what came:
+// (and HTTP status) of its script (a success when the script is empty) and records what came:
 // for answers the game server never gives. While held, requests wait until
 // released.
 #pragma once
@@ -31,12 +31,14 @@ class ScriptedServer {
       for (const auto& [k, v] : req.params) s.fields.emplace_back(k, v);
       seen_.push_back(std::move(s));
       gate_.wait(lock, [this] { return !held_; });
-      std::string body = R"({"result_code":200,"message":""})";
+      Scripted next{R"({"result_code":200,"message":""})", 200};
       if (!script_.empty()) {
-        body = script_.front();
+        next = std::move(script_.front());
         script_.pop_front();
       }
-      res.set_content(body, "application/json");
+      res.status = next.status;
+      if (next.status / 100 == 3) res.set_header("Location", url() + "/elsewhere");
+      res.set_content(next.body, "application/json");
     });
     port_ = http_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { http_.listen_after_bind(); });
@@ -49,9 +51,10 @@ class ScriptedServer {
   }
 
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  void answer(std::string body) {
+  // The next answer; a 3xx status also names another address to go to.
+  void answer(std::string body, int status = 200) {
     std::lock_guard lock(mutex_);
-    script_.push_back(std::move(body));
+    script_.push_back({std::move(body), status});
   }
   void hold() {
     std::lock_guard lock(mutex_);
@@ -76,7 +79,11 @@ class ScriptedServer {
   std::mutex mutex_;
   std::condition_variable gate_;
   bool held_ = false;
-  std::deque<std::string> script_;
+  struct Scripted {
+    std::string body;
+    int status;
+  };
+  std::deque<Scripted> script_;
   std::vector<Seen> seen_;
 };
 

@@ -31,6 +31,37 @@ TEST_F(SignUp, AFreshStoreGetsAUserIdAtTheTitleAndKeepsItAfterwards) {
   expectClean();
 }
 
+// The sign-up hands the device a key that goes with every request for the
+// account. An id stored without one (by an older version of the game) acts
+// for no one: the server calls it unknown and the game signs up afresh.
+TEST_F(SignUp, TheDeviceKeyGoesWithTheIdAndAnIdWithoutOneIsReplaced) {
+  ASSERT_TRUE(server.start());
+  bootOnline();
+  settle();
+  ASSERT_TRUE(usrId());
+  const std::string id = *usrId();
+  const std::string key = store().getText(kDeviceKeyStoreKey);
+  EXPECT_EQ(key.size(), 32u);
+  bootOnline();
+  settle();
+  EXPECT_EQ(server.requests().back().endpoint, "status_check");
+  EXPECT_EQ(server.requests().back().code, 200);
+
+  store().save(kDeviceKeyStoreKey, std::string());
+  online->signUp().ReqSignUp();
+  settle();
+  auto sent = server.requests();
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent[sent.size() - 2].endpoint, "status_check");
+  EXPECT_EQ(sent[sent.size() - 2].code, 101);
+  EXPECT_EQ(sent.back().endpoint, "signup");
+  ASSERT_TRUE(usrId());
+  EXPECT_NE(*usrId(), id);
+  EXPECT_EQ(store().getText(kDeviceKeyStoreKey).size(), 32u);
+  EXPECT_NE(store().getText(kDeviceKeyStoreKey), key);
+  EXPECT_EQ(server.users(), 2);
+}
+
 TEST_F(SignUp, ASecondSignUpWhileTheFirstWaitsIsNotSent) {
   ASSERT_TRUE(server.start());
   bootOnline();

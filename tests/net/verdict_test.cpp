@@ -131,6 +131,71 @@ TEST_F(Verdict, TheRoundEndUploadUnderMaintenance) {
                                     {"version", "1.0.0"}}));
 }
 
+// Only a 2xx answer is the game server's word: a proxy's error page or a
+// redirect that happens to read like success is a transport failure.
+TEST_F(Verdict, AStatusOtherThan2xxFailsWhateverTheBodySays) {
+  const std::string network = ErrorMessage_Network;
+  const std::string success = R"({"result_code":200,"message":""})";
+  struct Case {
+    int status;
+    std::string body;
+    bool verdict;
+  } cases[] = {
+      {200, success, true},  {201, success, true},  {204, "", false},     {301, success, false},
+      {302, success, false}, {304, success, false}, {400, success, false}, {404, success, false},
+      {500, success, false}, {502, success, false}, {503, R"({"result_code":1})", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    scripted.answer(c.body, c.status);
+    bool verdict = true;
+    net().RequestUrl(net().MakeGameServerURL(protocol::kStatusCheck), net().commonFields(),
+                     [&](const HttpAnswer& a) { verdict = net().ResultCodeCheck(net().RecvJson(a), true); });
+    settle();
+    EXPECT_EQ(verdict, c.verdict);
+    EXPECT_EQ(dialog(), c.verdict ? std::nullopt : std::optional<std::string>(network));
+  }
+}
+
+TEST_F(Verdict, AnAnswerOverTheCapIsATransportFailure) {
+  std::string huge = R"({"result_code":200,"message":")" + std::string(kMaxAnswerBytes, 'x') + R"("})";
+  EXPECT_FALSE(exchange(huge, true));
+  EXPECT_EQ(dialog(), std::string(ErrorMessage_Network));
+  // Just under the cap still counts.
+  std::string big = R"({"result_code":200,"message":")" + std::string(kMaxAnswerBytes - 64, 'x') + R"("})";
+  EXPECT_TRUE(exchange(big, true));
+}
+
+// A sign-up answer's id is stored only when it is an id the server gives.
+TEST_F(Verdict, OnlyASaneUserIdIsStored) {
+  struct Case {
+    const char* what;
+    std::string id;
+    bool stored;
+  } cases[] = {
+      {"a million digits", std::string(1000000, '7'), false},
+      {"21 digits", "123456789012345678901", false},
+      {"a leading zero", "01234567890123456789", false},
+      {"0", "0", false},
+      {"a letter", "1234567890123456789a", false},
+      {"a sign", "+1234567890123456789", false},
+      {"20 digits", "12345678901234567890", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store().save("s_usrId", int64_t{0});
+    nlohmann::json answer = {{"result_code", 200}, {"message", ""}, {"usrId", c.id}};
+    scripted.answer(answer.dump());
+    online->signUp().ReqSignUp();
+    settle();
+    EXPECT_EQ(usrId().has_value(), c.stored);
+    if (c.stored) EXPECT_EQ(usrId(), c.id);
+  }
+  // An overlong id an older version stored is never sent.
+  store().save("s_usrId", std::string(5000, '9'));
+  EXPECT_FALSE(net().usrId());
+}
+
 TEST_F(Verdict, ATransportFailureIsTheNetworkMessage) {
   serverUrl = "http://127.0.0.1:1";  // nothing listens there
   online = std::make_unique<OnlineServices>(root(), config(), std::make_unique<CurlHttpClient>());

@@ -1,7 +1,6 @@
 // The normal world in the whole game on a headless stage: panels are placed
 // by tapping their slots, every turn runs through the real sequencer, orb and
-// turn ledger, and every cue frame is checked. Helpers read the world's
-// clips, levels and flags.
+// turn ledger. Helpers read the world's clips, levels and flags.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,8 +25,7 @@ class NormalFixture : public GameFixture {
 
   void bootRound() {
     stage.reset();
-    stage = std::make_unique<Stage>(StageOptions{.frameRate = CoreState::fps_normal, .seed = seed,
-                                                 .checkUndeclaredCues = true});
+    stage = std::make_unique<Stage>(StageOptions{.frameRate = CoreState::fps_normal, .seed = seed});
     stage->clock().setWallTime([this] { return wall; });
     auto r = std::make_unique<GameRoot>(env);
     r->makeWorld = [](const std::string& mode) -> std::unique_ptr<Clip> {

@@ -155,13 +155,13 @@ TEST_F(DeviceTest, TheInquiryScreenOpensTheFormAndCloses) {
   EXPECT_EQ(screen.find("ok_btn"), nullptr) << "a closed screen takes no tap";
   screen.gotoAndStop("on");
   stage->drain();
-  EXPECT_EQ(root().game_joutai, "sonota_toiawase");
+  EXPECT_EQ(root().game_joutai, GameJoutai::sonota_toiawase);
   EXPECT_EQ(screen.find("caption")->currentLabel(), "ja");
 
   urls.clear();
   ASSERT_TRUE(pressButton(*screen.find("ok_btn")));
   stage->drain();
-  EXPECT_EQ(root().game_joutai, "sonota");
+  EXPECT_EQ(root().game_joutai, GameJoutai::sonota);
   EXPECT_EQ(screen.currentLabel(), "stay");
   ASSERT_EQ(urls.size(), 1u);
   ASSERT_EQ(urls[0].rfind("file://", 0), 0u);
@@ -175,7 +175,7 @@ TEST_F(DeviceTest, TheInquiryScreenOpensTheFormAndCloses) {
   stage->drain();
   EXPECT_EQ(screen.find("caption")->currentLabel(), "en");
   ASSERT_TRUE(pressButton(*screen.find("cancel_btn")));
-  EXPECT_EQ(root().game_joutai, "sonota");
+  EXPECT_EQ(root().game_joutai, GameJoutai::sonota);
   stage->tick();
   EXPECT_EQ(audio.events().back().name, "f_push");
   expectClean();

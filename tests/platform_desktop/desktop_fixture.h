@@ -82,8 +82,10 @@ class DesktopFixture : public NetFixture {
     httplib::Client c(server.url());
     auto up = c.Post("/rizerir/tool/signup", "api=rizerir&version=1.0.0&lang=ja", "application/x-www-form-urlencoded");
     if (!up) return "";
-    std::string id = nlohmann::json::parse(up->body, nullptr, false).value("usrId", "");
-    c.Post("/rizerir/tool/submit_score", "api=rizerir&version=1.0.0&usrId=" + id + "&score=" + std::to_string(score),
+    auto answer = nlohmann::json::parse(up->body, nullptr, false);
+    std::string id = answer.value("usrId", ""), key = answer.value("device_key", "");
+    c.Post("/rizerir/tool/submit_score",
+           "api=rizerir&version=1.0.0&usrId=" + id + "&device_key=" + key + "&score=" + std::to_string(score),
            "application/x-www-form-urlencoded");
     return id;
   }

@@ -140,18 +140,18 @@ TEST_F(Views, TheBackKeyAndTheCloseButtonReturnToWhereTheViewWasOpened) {
   openMenuEntry("ranking_btn");
   settleAll();
   ASSERT_EQ(label("ranking_view"), "on");
-  EXPECT_EQ(root().game_joutai, "sonota_ranking");
+  EXPECT_EQ(root().game_joutai, GameJoutai::sonota_ranking);
   // The view covers the menu: a tap on an entry reaches the view.
   Point entry = clip("footer.sonota.list.zisseiki_btn")->localToGlobal(Point{0, 0});
   ASSERT_NE(stage->hitTest(entry), nullptr);
   EXPECT_EQ(stage->hitTest(entry)->path().rfind("ranking_view", 0), 0u) << stage->hitTest(entry)->path();
   stage->backKey();
   EXPECT_EQ(label("ranking_view"), "stay");
-  EXPECT_EQ(root().game_joutai, "sonota");
+  EXPECT_EQ(root().game_joutai, GameJoutai::sonota);
   stage->tick();
   EXPECT_EQ(audio.events().back().name, "f_push");
   stage->backKey();  // the menu's own back key again
-  EXPECT_EQ(root().game_joutai, "title_gamen");
+  EXPECT_EQ(root().game_joutai, GameJoutai::title_gamen);
 
   // From the title, by the signed-in sign-in button; the close button closes.
   ASSERT_TRUE(clip("GooglePlay_btn")->visible);
@@ -160,7 +160,7 @@ TEST_F(Views, TheBackKeyAndTheCloseButtonReturnToWhereTheViewWasOpened) {
   ASSERT_EQ(label("jisseki_view"), "on");
   ASSERT_TRUE(tap("jisseki_view.close_btn"));
   EXPECT_EQ(label("jisseki_view"), "stay");
-  EXPECT_EQ(root().game_joutai, "title_gamen");
+  EXPECT_EQ(root().game_joutai, GameJoutai::title_gamen);
   expectClean();
 }
 

@@ -43,18 +43,18 @@ TEST_F(Playthrough, FromTheTitleThroughAFirstClearIntoTheSecretStageAndBack) {
 
   ASSERT_TRUE(tap("footer.f_mode_change.secret_btn"));
   ASSERT_TRUE(runCurtain());
-  EXPECT_EQ(root().mode_i, "himitsu");
+  EXPECT_EQ(root().mode_i, GameMode::himitsu);
   EXPECT_EQ(root().panel_i, 5u);
   EXPECT_NE(dynamic_cast<SecretWorld*>(clip("all")), nullptr);
   EXPECT_EQ(store().getInt("himitsu_ari"), 0);
 
   // Back to the title: the back key opens the dialog, its OK plays the way back.
   stage->backKey();
-  ASSERT_EQ(root().game_joutai, "dialog_title");
+  ASSERT_EQ(root().game_joutai, GameJoutai::dialog_title);
   ASSERT_TRUE(tap("title_dialog.ok_btn"));
   ASSERT_TRUE(runCurtain());
   EXPECT_TRUE(onTitle());
-  EXPECT_EQ(root().mode_i, "title");
+  EXPECT_EQ(root().mode_i, GameMode::title);
   expectClean();
 }
 

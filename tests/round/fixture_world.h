@@ -46,8 +46,6 @@ class FixtureElement : public Clip {
       : Clip(3 + s->appearOf(k) + 2), s_(s), k_(k), handOn_(3 + s->appearOf(k)) {
     label("stay", 2);
     label("on", 3);
-    std::vector<int> c{1, 3, handOn_, handOn_ + 2};
-    cues(c);
     if (s->withMarker.count(k) && handOn_ >= 5) place<LevelMarker>("m" + std::to_string(k), 4, 4);
   }
 
@@ -82,7 +80,7 @@ class FixtureElement : public Clip {
 // The boss (`boss.boss`): 1 rests; played on, at 3 it ends the turn.
 class FixtureBoss : public Clip {
  public:
-  explicit FixtureBoss(FixtureScript* s) : Clip(3), s_(s) { cues({1, 3}); }
+  explicit FixtureBoss(FixtureScript* s) : Clip(3), s_(s) {}
 
  protected:
   void cue(int frame) override {
@@ -105,7 +103,7 @@ class FixtureBoss : public Clip {
 // The minions `zako`: played by the orb after a raid, they end the turn.
 class FixtureMinion : public Clip {
  public:
-  explicit FixtureMinion(FixtureScript* s) : Clip(3), s_(s) { cues({1, 3}); }
+  explicit FixtureMinion(FixtureScript* s) : Clip(3), s_(s) {}
 
  protected:
   void cue(int frame) override {
@@ -124,7 +122,6 @@ class FixtureMinion : public Clip {
 class FixtureLandscape : public Clip {
  public:
   explicit FixtureLandscape(FixtureScript* s) : Clip(1) {
-    cues({});
     place<FixtureBoss>("boss", 1, 1, At{}, s);
     place<NormalVelkOrb>("velk", 1, 1, At{240, 120});
   }
@@ -136,7 +133,6 @@ class FixtureFinale : public Clip {
   explicit FixtureFinale(FixtureScript* s) : Clip(5), s_(s) {
     label("on_chokushin", 2);
     label("on", 4);
-    cues({1, 3, 5});
   }
 
  protected:
@@ -159,12 +155,12 @@ class FixtureFlash : public Clip {
     label("stay", 1);
     label("shiro", 2);
     label("aka", 3);
-    cues({1});
   }
 
  protected:
   void cue(int frame) override {
     if (frame == 1) hold();
+    else noCue();
   }
 };
 
@@ -176,13 +172,13 @@ class FixtureHero : public FixtureFinale {
 class FixtureSecretStatus : public Clip {
  public:
   FixtureSecretStatus() : Clip(1) {
-    cues({1});
     for (int i = 1; i <= 42; ++i) place<HeartSlot>("heart" + std::to_string(i), 1, 1);
   }
 
  protected:
   void cue(int frame) override {
     if (frame == 1) stopHearts(*this);
+    else noCue();
   }
 };
 
@@ -209,7 +205,6 @@ class FixtureWorldOf : public Base {
   class SecretBossHolder : public Clip {
    public:
     explicit SecretBossHolder(FixtureScript* s) : Clip(1) {
-      cues({});
       place<FixtureBoss>("boss", 1, 1, At{}, s);
     }
   };

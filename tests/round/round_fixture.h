@@ -32,8 +32,7 @@ class RoundFixture : public GameFixture {
 
   void bootRound() {
     stage.reset();
-    stage = std::make_unique<Stage>(StageOptions{.frameRate = CoreState::fps_normal, .seed = seed,
-                                                 .checkUndeclaredCues = true});
+    stage = std::make_unique<Stage>(StageOptions{.frameRate = CoreState::fps_normal, .seed = seed});
     stage->clock().setWallTime([this] { return wall; });
     auto r = std::make_unique<GameRoot>(env);
     r->makeWorld = [this](const std::string& mode) -> std::unique_ptr<Clip> {
@@ -57,7 +56,7 @@ class RoundFixture : public GameFixture {
     startNormalRound();
     curtain().gotoAndPlay("on");
     stage->drain();
-    ASSERT_TRUE(runUntil([&] { return root().mode_i == "himitsu" && allSlotsTappable(); }));
+    ASSERT_TRUE(runUntil([&] { return root().mode_i == GameMode::himitsu && allSlotsTappable(); }));
   }
 
   bool allSlotsTappable() {

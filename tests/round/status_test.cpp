@@ -12,13 +12,13 @@ struct Status : RoundFixture {
   class Looper : public Clip {
    public:
     explicit Looper(std::string marker) : Clip(3) {
-      cues({1});
       place<LevelMarker>(marker, 2, 2, At{30, 40});
     }
 
    protected:
     void cue(int frame) override {
       if (frame == 1) hold();
+      else noCue();
     }
   };
 
@@ -114,7 +114,6 @@ TEST_F(Status, TheShopsHeartIconHidesWhenItsTownHasGivenTheHeart) {
   struct Town : Clip, HeartFlag {
     explicit Town(int given) : Clip(1) {
       heart = given;
-      cues({});
       place<HeartIcon>("h", 1, 1);
     }
   };

@@ -23,12 +23,15 @@ TEST_F(Diagnosed, ACueAddressingAPathThatDoesNotResolveNamesTheCue) {
 
 TEST_F(Diagnosed, AddressingAChildWhoseConstructionCueIsQueued) {
   // The parent's cue at 2 builds "k" (span from 2) and addresses it at once:
-  // k's own frame-1 cue would run after the command and undo it.
+  // k's own frame-1 cue would run after the command and undo it. "k0", of
+  // the same kind, has run that cue before: the runtime knows it is one.
   Def kid{.frames = 5, .cueFrames = {1}, .labels = {{"on", 3}}, .on = {{1, [](Scripted& c) { c.stop(); }}}};
   Def quiet{.frames = 5, .cueFrames = {2}};
   root({.frames = 3,
         .cueFrames = {2, 3},
-        .kids = {{"k", 2, 3, make(&log, "k", kid)}, {"q", 2, 3, make(&log, "q", quiet)}},
+        .kids = {{"k0", 1, 3, make(&log, "k", kid)},
+                 {"k", 2, 3, make(&log, "k", kid)},
+                 {"q", 2, 3, make(&log, "q", quiet)}},
         .on = {{2, [](Scripted& c) {
                   c.stop();
                   c.at("k").gotoAndPlay("on");
@@ -92,7 +95,7 @@ TEST_F(Diagnosed, AnUndeclaredFrameThatActsIsReportedAndRefused) {
   EXPECT_TRUE(ran3);
 }
 
-TEST(StageModes, UndeclaredFramesAreNotRunOutsideChecks) {
+TEST(DefaultStage, FramesThatSayNoCueRunNothingElse) {
   Log log;
   Stage stage;  // the game's mode
   stage.setRoot(std::make_unique<Scripted>(&log, "root", Def{.frames = 3, .cueFrames = {3}}));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,7 +21,7 @@ class Scripted : public Clip {
  public:
   struct Def {
     int frames = 1;
-    std::vector<int> cueFrames;  // empty: every frame has a cue
+    std::vector<int> cueFrames;  // empty: every frame has a cue; the others say noCue()
     std::vector<std::pair<std::string, int>> labels;
     struct Kid {
       std::string name;
@@ -33,7 +34,10 @@ class Scripted : public Clip {
   };
 
   Scripted(Log* log, std::string tag, Def def) : Clip(def.frames), log_(log), tag_(std::move(tag)), def_(std::move(def)) {
-    if (!def_.cueFrames.empty()) cues(def_.cueFrames);
+    // Scripts with other cue frames are other kinds of clip to the runtime.
+    std::string variant;
+    for (int f : def_.cueFrames) variant += std::to_string(f) + ",";
+    cueVariant(std::move(variant));
     for (auto& [n, f] : def_.labels) label(n, f);
     for (auto& k : def_.kids) placeWith(k.name, k.first, k.last, k.at, k.make);
   }
@@ -43,8 +47,10 @@ class Scripted : public Clip {
 
  protected:
   void cue(int frame) override {
-    bool probing = stage() && stage()->probingUndeclaredCue();
-    if (log_ && !probing) log_->push_back(tag_ + "@" + std::to_string(frame));
+    const auto& cf = def_.cueFrames;
+    if (!cf.empty() && std::find(cf.begin(), cf.end(), frame) == cf.end()) noCue();
+    else if (log_) log_->push_back(tag_ + "@" + std::to_string(frame));
+    // An action on a frame that says noCue() runs too: the runtime refuses it.
     auto it = def_.on.find(frame);
     if (it != def_.on.end()) it->second(*this);
   }
@@ -60,10 +66,10 @@ inline std::function<std::unique_ptr<Clip>()> make(Log* log, std::string tag, Sc
   return [=] { return std::make_unique<Scripted>(log, tag, def); };
 }
 
-// A stage in test mode: every cue frame checked, diagnostics collected.
+// A stage with its diagnostics collected.
 struct StageFixture : ::testing::Test {
   Log log;
-  Stage stage{StageOptions{.checkUndeclaredCues = true}};
+  Stage stage;
 
   Scripted& root(Scripted::Def def, std::string tag = "root") {
     return static_cast<Scripted&>(stage.setRoot(std::make_unique<Scripted>(&log, tag, std::move(def))));

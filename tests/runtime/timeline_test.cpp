@@ -110,7 +110,7 @@ TEST_F(Timeline, ALoopingChildSentToItsEndingInTheTickItLoopsEnds) {
   for (bool senderFirst : {true, false}) {
     SCOPED_TRACE(senderFirst ? "parent sends first" : "sibling sends after the loop cue");
     Log l;
-    Stage s{StageOptions{.checkUndeclaredCues = true}};
+    Stage s;
     // loop: frames 1-3 loop ("loop" at 1, frame 3 goes back), ending at 5.
     Def looper{.frames = 5,
                .cueFrames = {1, 3, 5},

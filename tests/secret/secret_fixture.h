@@ -54,20 +54,16 @@ class FixtureVolcanoCorner : public TerrainCorner {
   static constexpr int kTsunoOn = 32, kHornEnd = 40;
   FixtureVolcanoCorner() : TerrainCorner(Corner::RU, kHornEnd) {
     label("tsuno_on", kTsunoOn);
-    auto c = cycleCues();
-    c.push_back(kHornEnd);
-    cues(c);
   }
   int hornEnds = 0;
 
  protected:
   void cue(int frame) override {
     if (frame <= kCycleEnd) return TerrainCorner::cue(frame);
-    if (frame == kHornEnd) {
-      ++hornEnds;
-      hold();
-      if (auto* w = secretWorldOf(*this)) w->end_F();
-    }
+    if (frame != kHornEnd) return noCue();
+    ++hornEnds;
+    hold();
+    if (auto* w = secretWorldOf(*this)) w->end_F();
   }
 };
 
@@ -77,22 +73,16 @@ class FixtureElement : public Clip {
       : Clip(framesFor(script)), slot_(slot), script_(std::move(script)), log_(log) {
     label("stay", 2);
     label("on", 3);
-    std::vector<int> cueFrames{1};
     int f = 3;
     for (size_t i = 0; i < script_.steps.size(); ++i) {
       const auto& s = script_.steps[i];
       starts_.push_back(f);
       ends_.push_back(f + s.length - 1);
       passes_.push_back(s.passAt > 0 ? f + s.passAt - 1 : f + s.length - 1);
-      cueFrames.push_back(f);
-      if (passes_.back() != f) cueFrames.push_back(passes_.back());
-      if (ends_.back() != passes_.back()) cueFrames.push_back(ends_.back());
       for (const auto& m : s.markers) place<DevilExperienceMarker>(m.name, f + m.at - 1, f + m.at - 1);
       f += s.length;
     }
     idle_ = f + 1;  // f is the gap frame it steps back onto
-    cueFrames.push_back(idle_);
-    cues(cueFrames);
     Corner c;
     if (slot == 3) place<FixtureVolcanoCorner>("dekoboko", 1, totalFrames());
     else if (slotCorner(slot, c)) place<TerrainCorner>("dekoboko", 1, totalFrames(), At{}, c);
@@ -150,7 +140,7 @@ class SecretFixture : public GameFixture {
   void startSecretRound() {
     stage.reset();
     stage = std::make_unique<Stage>(
-        StageOptions{.frameRate = CoreState::fps_normal, .seed = 7, .checkUndeclaredCues = true});
+        StageOptions{.frameRate = CoreState::fps_normal, .seed = 7});
     stage->clock().setWallTime([this] { return wall; });
     auto r = std::make_unique<GameRoot>(env);
     r->makeWorld = [this](const std::string& mode) -> std::unique_ptr<Clip> {
@@ -167,7 +157,7 @@ class SecretFixture : public GameFixture {
     ASSERT_TRUE(runUntil([&] { return root().currentFrame() == GameRoot::kNormalFrame && curtainAtRest(); }));
     curtain().gotoAndPlay("on");
     stage->drain();
-    ASSERT_TRUE(runUntil([&] { return root().mode_i == "himitsu" && allSlotsTappable(); }))
+    ASSERT_TRUE(runUntil([&] { return root().mode_i == GameMode::himitsu && allSlotsTappable(); }))
         << stage->diagnostics().summary();
     log.events.clear();
   }

@@ -34,13 +34,6 @@ class ScriptedElement : public Clip {
       : Clip(static_cast<int>(steps.size()) * kStepLength + 4), steps_(std::move(steps)) {
     label("stay", 2);
     label("on", 3);
-    std::vector<int> c{1};
-    for (size_t i = 0; i < steps_.size(); ++i) {
-      c.push_back(start(i));
-      c.push_back(start(i) + kStepLength - 1);
-    }
-    c.push_back(totalFrames());
-    cues(c);
   }
 
  protected:
@@ -68,7 +61,6 @@ class ScriptedCutIn : public Clip {
   ScriptedCutIn(std::string target, std::string lbl) : Clip(20), target_(std::move(target)), label_(std::move(lbl)) {
     label("stay", 2);
     label("on", 3);
-    cues({1, 20});
   }
   int plays = 0;
 
@@ -94,7 +86,7 @@ class ElementsFixture : public SecretFixture {
   void startElementsRound() {
     stage.reset();
     stage = std::make_unique<Stage>(
-        StageOptions{.frameRate = CoreState::fps_normal, .seed = 7, .checkUndeclaredCues = true});
+        StageOptions{.frameRate = CoreState::fps_normal, .seed = 7});
     stage->clock().setWallTime([this] { return wall; });
     auto r = std::make_unique<GameRoot>(env);
     r->makeWorld = [this](const std::string& mode) -> std::unique_ptr<Clip> {
@@ -126,7 +118,7 @@ class ElementsFixture : public SecretFixture {
     ASSERT_TRUE(runUntil([&] { return root().currentFrame() == GameRoot::kNormalFrame && curtainAtRest(); }));
     curtain().gotoAndPlay("on");
     stage->drain();
-    ASSERT_TRUE(runUntil([&] { return root().mode_i == "himitsu" && allSlotsTappable(); }))
+    ASSERT_TRUE(runUntil([&] { return root().mode_i == GameMode::himitsu && allSlotsTappable(); }))
         << stage->diagnostics().summary();
     // The elements' own rules are looked at with the devil kept at level 1:
     // its level-ups (flask, moon, horn, no more stomps) would change what

@@ -30,13 +30,8 @@ struct Segments {
   int first = 0;
   std::vector<Seg> segs;
   int frames() const { return static_cast<int>(segs.size()) * kLength; }
-  void declare(Clip& c, std::vector<int>& cues, const std::function<void(std::string, int)>& label) const {
-    for (size_t i = 0; i < segs.size(); ++i) {
-      int f = first + static_cast<int>(i) * kLength;
-      label(segs[i].label, f);
-      cues.push_back(f);
-      cues.push_back(f + kLength - 1);
-    }
+  void declare(const std::function<void(std::string, int)>& label) const {
+    for (size_t i = 0; i < segs.size(); ++i) label(segs[i].label, first + static_cast<int>(i) * kLength);
   }
   bool run(Clip& c, int frame) const {
     if (frame < first) return false;
@@ -59,15 +54,13 @@ class ScriptedPiece : public Clip {
     seg_.first = 3;
     seg_.segs = std::move(segs);
     label("stay", 2);
-    std::vector<int> c{1};
-    seg_.declare(*this, c, [this](std::string l, int f) { label(std::move(l), f); });
-    cues(c);
+    seg_.declare([this](std::string l, int f) { label(std::move(l), f); });
   }
 
  protected:
   void cue(int frame) override {
     if (frame == 1) gotoAndStop("stay");
-    else seg_.run(*this, frame);
+    else if (!seg_.run(*this, frame)) noCue();
   }
   Segments seg_;
 };
@@ -83,9 +76,7 @@ class NeighbourCorner : public TerrainCorner {
       : TerrainCorner(corner, kCycleEnd + 4 * static_cast<int>(segs.size())) {
     seg_.first = kCycleEnd + 1;
     seg_.segs = std::move(segs);
-    auto c = cycleCues();
-    seg_.declare(*this, c, [this](std::string l, int f) { label(std::move(l), f); });
-    cues(c);
+    seg_.declare([this](std::string l, int f) { label(std::move(l), f); });
   }
   template <class... A>
   void piece(std::string name, A&&... a) {
@@ -95,7 +86,7 @@ class NeighbourCorner : public TerrainCorner {
  protected:
   void cue(int frame) override {
     if (frame <= kCycleEnd) TerrainCorner::cue(frame);
-    else seg_.run(*this, frame);
+    else if (!seg_.run(*this, frame)) noCue();
   }
   Segments seg_;
 };
@@ -110,9 +101,7 @@ class NeighbourElement : public Clip, public SkipsNextHandOn, public StartedByCl
     label("on", 3);
     seg_.first = kIdle + 1;
     seg_.segs = std::move(segs);
-    std::vector<int> c{1, 3, 7, kIdle};
-    seg_.declare(*this, c, [this](std::string l, int f) { label(std::move(l), f); });
-    cues(c);
+    seg_.declare([this](std::string l, int f) { label(std::move(l), f); });
   }
   int idles = 0;
   void part(std::string name, std::function<std::unique_ptr<Clip>()> make) {
@@ -139,7 +128,7 @@ class NeighbourElement : public Clip, public SkipsNextHandOn, public StartedByCl
         }
         return;
     }
-    seg_.run(*this, frame);
+    if (!seg_.run(*this, frame)) return noCue();
     // Whatever a segment did, the element's later steps idle.
     // Whatever a segment did, the element's later steps idle; a resting
     // label that the element's own step plays through hands on there.
@@ -256,7 +245,7 @@ class ElementsFixture : public SecretFixture {
   void startRound() {
     stage.reset();
     stage = std::make_unique<Stage>(
-        StageOptions{.frameRate = CoreState::fps_normal, .seed = 7, .checkUndeclaredCues = true});
+        StageOptions{.frameRate = CoreState::fps_normal, .seed = 7});
     stage->clock().setWallTime([this] { return wall; });
     auto r = std::make_unique<GameRoot>(env);
     r->makeWorld = [](const std::string& mode) -> std::unique_ptr<Clip> {
@@ -269,7 +258,7 @@ class ElementsFixture : public SecretFixture {
     ASSERT_TRUE(runUntil([&] { return root().currentFrame() == GameRoot::kNormalFrame && curtainAtRest(); }));
     curtain().gotoAndPlay("on");
     stage->drain();
-    ASSERT_TRUE(runUntil([&] { return root().mode_i == "himitsu" && allSlotsTappable(); }))
+    ASSERT_TRUE(runUntil([&] { return root().mode_i == GameMode::himitsu && allSlotsTappable(); }))
         << stage->diagnostics().summary();
     // The elements' own rules are looked at with the devil kept at level 1:
     // its level-ups (flask, moon, no more stomps) would change what the

@@ -30,7 +30,7 @@ TEST(SmallClips, EachRestsOrLoopsWhereItShould) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Stage stage(StageOptions{.checkUndeclaredCues = true});
+    Stage stage;
     Clip& root = stage.setRoot(std::make_unique<Clip>(1));
     Clip& clip = root.addChild(c.make(), c.instance);
     std::set<int> seen;

@@ -25,7 +25,7 @@ class FinaleFixture : public GameFixture {
   void startSecretRound() {
     stage.reset();
     stage = std::make_unique<Stage>(
-        StageOptions{.frameRate = CoreState::fps_normal, .seed = 7, .checkUndeclaredCues = true});
+        StageOptions{.frameRate = CoreState::fps_normal, .seed = 7});
     stage->clock().setWallTime([this] { return wall; });
     stage->setRoot(std::make_unique<GameRoot>(env));
     ASSERT_TRUE(runUntil([&] { return onTitle() && curtainAtRest(); }));
@@ -33,7 +33,7 @@ class FinaleFixture : public GameFixture {
     ASSERT_TRUE(runUntil([&] { return root().currentFrame() == GameRoot::kNormalFrame && curtainAtRest(); }));
     curtain().gotoAndPlay("on");
     stage->drain();
-    ASSERT_TRUE(runUntil([&] { return root().mode_i == "himitsu" && slotTappable(*stage, 1); }))
+    ASSERT_TRUE(runUntil([&] { return root().mode_i == GameMode::himitsu && slotTappable(*stage, 1); }))
         << stage->diagnostics().summary();
   }
 

@@ -46,7 +46,7 @@ TEST_F(TrueEnding, TheHandshakeOpensTheCoexistenceStageAndItsFirstEntryRewardsTh
       << stage->diagnostics().summary() << where("all.yuusha") << where("all.anime_saigo")
       << where("all.anime_saigo.sousai") << where("all.yuusha.king") << where("all.anime_akushu") << where("maku");
 
-  EXPECT_EQ(r.mode_i, "kyouzon");
+  EXPECT_EQ(r.mode_i, GameMode::kyouzon);
   EXPECT_EQ(store().getInt("cong_lvl"), 2);
   EXPECT_EQ(r.local_score, score + GameRoot::scoreCong_himitsu);
   EXPECT_EQ(r.now_bgm, "congratulation");
@@ -87,7 +87,7 @@ TEST_F(TrueEnding, RetryFromTheCoexistenceStageStartsASecretRound) {
   ASSERT_TRUE(inCoexistence());
   ASSERT_TRUE(runUntil([&] { return stage->tapPath("footer.retry.retry_btn"); }, 600));
   ASSERT_TRUE(runUntil([&] { return root().currentFrame() == GameRoot::kSecretFrame && curtainAtRest(); }));
-  EXPECT_EQ(root().mode_i, "himitsu");
+  EXPECT_EQ(root().mode_i, GameMode::himitsu);
   EXPECT_NE(root().findAs<SecretWorld>("all"), nullptr);
   expectClean();
 }

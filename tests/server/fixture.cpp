@@ -59,7 +59,7 @@ std::string formEncode(const Fields& fields) {
 std::string storageDump(Database& db) {
   std::string out;
   const char* queries[] = {
-      "SELECT usr_id, created_at FROM users ORDER BY usr_id",
+      "SELECT usr_id, created_at, key_hash, tag FROM users ORDER BY usr_id",
       "SELECT usr_id, order_str, found_at FROM player_orders ORDER BY usr_id, order_str",
       "SELECT order_str, players FROM order_counts ORDER BY order_str",
       "SELECT code, pass_hash, usr_id, gamedata, order_count, expires_at, failures, locked_until,"
@@ -114,6 +114,10 @@ void ServerTest::startServer() {
   o.service.now_ms = [this] { return now_ms_.load(); };
   o.service.hash_cost = HashCost::minimal();
   o.service.transfer_burst = 100000;  // the rate-limit test sets its own
+  o.service.signup_burst = 100000;
+  o.service.check_burst = 100000;
+  o.service.gamedata_burst = 100000;
+  o.service.gamedata_account_burst = 100000;
   o.threads = 8;
   o.log = [this](std::string_view line) {
     std::lock_guard lock(log_mutex_);
@@ -152,8 +156,25 @@ Reply ServerTest::postRaw(std::string_view path, const std::string& body, const 
   return r;
 }
 
-Reply ServerTest::post(std::string_view endpoint, const Fields& fields) {
+Reply ServerTest::postAsIs(std::string_view endpoint, const Fields& fields) {
   return postRaw(std::string(protocol::kBasePath) + std::string(endpoint), formEncode(fields));
+}
+
+Reply ServerTest::post(std::string_view endpoint, const Fields& fields) { return postAsIs(endpoint, keyed(fields)); }
+
+Fields ServerTest::keyed(Fields fields) const {
+  std::string usr;
+  for (const auto& [k, v] : fields) {
+    if (k == protocol::kDeviceKey) return fields;
+    if (k == protocol::kUsrId) usr = v;
+  }
+  if (auto it = keys_.find(usr); it != keys_.end()) fields.emplace_back(std::string(protocol::kDeviceKey), it->second);
+  return fields;
+}
+
+std::string ServerTest::keyOf(const std::string& usr) const {
+  auto it = keys_.find(usr);
+  return it == keys_.end() ? std::string() : it->second;
 }
 
 Fields ServerTest::with(Fields more) {
@@ -165,7 +186,9 @@ Fields ServerTest::with(Fields more) {
 std::string ServerTest::signUp() {
   Reply r = post(protocol::kSignUp, with({{"lang", "ja"}}));
   EXPECT_EQ(r.code(), 200);
-  return r.json.value("usrId", std::string());
+  std::string usr = r.json.value("usrId", std::string());
+  keys_[usr] = r.json.value("device_key", std::string());
+  return usr;
 }
 
 Reply ServerTest::uploadOrders(const std::string& usr, const std::vector<std::string>& orders) {

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -42,7 +43,14 @@ class ServerTest : public ::testing::TestWithParam<Backend> {
   // Restarts the server on the same storage with other options.
   void restart(const std::function<void(ServerOptions&)>& adjust);
 
+  // As the game sends: a request with the usrId of an account this fixture
+  // signed up carries that account's device key too, unless it has a
+  // device_key field of its own. postAsIs sends exactly the fields given.
   Reply post(std::string_view endpoint, const Fields& fields);
+  Reply postAsIs(std::string_view endpoint, const Fields& fields);
+  // The fields with the device key of their usrId added (see post).
+  Fields keyed(Fields fields) const;
+  std::string keyOf(const std::string& usr) const;
   Reply postRaw(std::string_view path, const std::string& body,
                 const std::string& content_type = "application/x-www-form-urlencoded");
 
@@ -73,6 +81,7 @@ class ServerTest : public ::testing::TestWithParam<Backend> {
   std::vector<std::string> log_;
   std::string temp_dir_;
   std::function<void(ServerOptions&)> adjust_;
+  std::map<std::string, std::string> keys_;  // usrId → device key
 
  private:
   void startServer();

@@ -131,6 +131,32 @@ TEST_P(GameServices, TheBoardShowsTheTopFiftyAndEveryonesOwnRank) {
   EXPECT_TRUE(top.json.at("ranking")[0].at("mine").get<bool>());
 }
 
+// A tag is drawn for each account, so nothing of it leads back to the id:
+// equal ids in another database get other tags, and an account made before
+// the tags gets one when the database is opened.
+TEST_P(GameServices, EachAccountHasARandomTagOfItsOwn) {
+  const std::string usr = signUp();
+  ASSERT_EQ(submit(usr, 10).code(), 200);
+  auto tagOnBoard = [&] { return ranking(usr).json.at("ranking")[0].at("player").get<std::string>(); };
+  const std::string first = tagOnBoard();
+  EXPECT_EQ(first.size(), 6u);
+  // Another account with the very same id (as in another database) gets
+  // another tag: it is not made from the id.
+  std::set<std::string> seen{first};
+  for (int i = 0; i < 5; ++i) {
+    db_->run([&](Tx& tx) { tx.exec("UPDATE users SET tag = NULL WHERE usr_id = ?1", {usr}); });
+    std::string error;
+    auto reopened = openDatabase(target_, &error);
+    ASSERT_TRUE(reopened) << error;
+    reopened.reset();
+    const std::string drawn = tagOnBoard();
+    EXPECT_EQ(drawn.size(), 6u);
+    seen.insert(drawn);
+    EXPECT_EQ(tagOnBoard(), drawn);  // and it stays
+  }
+  EXPECT_GE(seen.size(), 5u);
+}
+
 // A completed data transfer moves the old account's achievements and best
 // score to the new user id along with its orders.
 TEST_P(GameServices, ACompletedTransferMovesAchievementsAndTheBestScore) {

@@ -225,8 +225,47 @@ TEST_P(HostileInput, EveryBadRequestGetsItsCodeAndStoresNothing) {
       {"ranking of letters", send(p::kGetRanking, [](const Ctx&) { return with({{"usrId", "abcdefghijabcdefghij"}}); }), 99},
   };
 
+  // Every request that acts for an account, with the id but no key, a
+  // wrong key, another player's key or no key at all: it acts for no one.
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  const std::string stranger = signUp();
+  auto account = [](std::string_view endpoint) -> std::function<Fields(const Ctx&)> {
+    if (endpoint == p::kUploadOrder)
+      return [](const Ctx& c) { return with({{"usrId", c.usr}, {"lang", "ja"}, {std::string("order[") + kOrder8 + "]", kOrder8}}); };
+    if (endpoint == p::kUploadGameData)
+      return [](const Ctx& c) {
+        Fields f = with({{"usrId", c.usr}});
+        for (auto& kv : gameState()) f.push_back(kv);
+        return f;
+      };
+    if (endpoint == p::kDlComplete)
+      return [](const Ctx& c) {
+        return with({{"usrId", c.usr}, {"relation_code", c.code}, {"relation_pass", c.pass}, {"lang", "ja"}});
+      };
+    if (endpoint == p::kUnlockAchievement) return [](const Ctx& c) { return with({{"usrId", c.usr}, {"achievement", "9"}}); };
+    if (endpoint == p::kSubmitScore) return [](const Ctx& c) { return with({{"usrId", c.usr}, {"score", "900"}}); };
+    return [](const Ctx& c) { return with({{"usrId", c.usr}}); };
+  };
+  static const std::string kNames[] = {"no key", "a wrong key", "another player's key", "a malformed key"};
+  for (std::string_view endpoint : {p::kStatusCheck, p::kUploadOrder, p::kUploadGameData, p::kDlComplete, p::kSignIn,
+                                    p::kUnlockAchievement, p::kGetAchievement, p::kSubmitScore, p::kGetRanking}) {
+    for (int k = 0; k < 4; ++k) {
+      static std::vector<std::string> names;
+      names.push_back(std::string(endpoint) + " with " + kNames[k]);
+      auto fields = account(endpoint);
+      std::string key = k == 1 ? std::string(32, 'a') : k == 2 ? keyOf(stranger) : k == 3 ? keyOf(ctx.usr) + "0" : "";
+      all.push_back({names.back().c_str(),
+                     [endpoint, fields, k, key](HostileInput& t, const Ctx& c) {
+                       Fields f = fields(c);
+                       if (k > 0) f.emplace_back("device_key", key);
+                       return t.postAsIs(endpoint, f);
+                     },
+                     k == 3 ? 99 : 101});
+    }
+  }
+
   const std::string before = dump();
-  for (const auto& c : cases) {
+  for (const auto& c : all) {
     SCOPED_TRACE(c.what);
     Reply r = c.send(*this, ctx);
     EXPECT_EQ(r.code(), c.code);

@@ -47,7 +47,7 @@ TEST_P(Orders, ConcurrentUploadsCountExactly) {
           const auto& o = orders[(k + static_cast<size_t>(i + round)) % orders.size()];
           f.emplace_back("order[" + o + "]", o);
         }
-        auto res = c.Post(std::string(p::kBasePath) + "upload_order", formEncode(f),
+        auto res = c.Post(std::string(p::kBasePath) + "upload_order", formEncode(keyed(f)),
                           "application/x-www-form-urlencoded");
         if (!res || nlohmann::json::parse(res->body, nullptr, false).value("result_code", 0) != 200)
           ++failures;
@@ -75,7 +75,7 @@ TEST_P(Orders, TwoInstancesShareOneDatabase) {
   const std::string usr = signUp();  // on the first instance
   httplib::Client c("127.0.0.1", port);
   auto res = c.Post("/rizerir/tool/upload_order",
-                    formEncode(with({{"usrId", usr}, {"lang", "ja"}, {"order[s_p1p2p3p4p5]", "s_p1p2p3p4p5"}})),
+                    formEncode(keyed(with({{"usrId", usr}, {"lang", "ja"}, {"order[s_p1p2p3p4p5]", "s_p1p2p3p4p5"}}))),
                     "application/x-www-form-urlencoded");
   ASSERT_TRUE(res);
   EXPECT_EQ(nlohmann::json::parse(res->body, nullptr, false).value("result_code", 0), 200);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <set>
+#include <thread>
 
 #include "tests/server/fixture.h"
 
@@ -161,23 +162,76 @@ TEST_P(Transfer, TheSnapshotKeepsTheOrdersOfTheUpload) {
   EXPECT_EQ(orderCount(c).code(), 103);
 }
 
-TEST_P(Transfer, FiveWrongPasswordsLockTheCodeForAnHour) {
-  Code c = open(signUp());
+TEST_P(Transfer, FiveWrongPasswordsLockTheCodeUntilTheOwnerIssuesANewOne) {
+  const std::string usr = signUp();
+  Code c = open(usr);
   Code wrong{c.code, c.pass == "aaaaaaaa" ? "bbbbbbbb" : "aaaaaaaa"};
+  // Right passwords between the wrong ones take none of the five.
   for (int i = 1; i <= 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(orderCount(wrong).code(), 102);
+    EXPECT_EQ(orderCount(c).code(), 200);
   }
   EXPECT_EQ(download(wrong).code(), 104);  // the fifth
-  EXPECT_EQ(orderCount(c).code(), 104);    // even the right password, for an hour
-  advance(60 * 60 * 1000 - 1);
+  EXPECT_EQ(orderCount(c).code(), 104);    // even the right password
+  advance(29 * kDayMs);
   EXPECT_EQ(orderCount(c).code(), 104);
-  advance(1);
-  EXPECT_EQ(orderCount(c).code(), 200);
-  // A right password clears the count of wrong ones.
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(orderCount(wrong).code(), 102);
-  EXPECT_EQ(orderCount(c).code(), 200);
-  EXPECT_EQ(orderCount(wrong).code(), 102);
+  // The owner issues a fresh code, which serves.
+  Code fresh = open(usr);
+  EXPECT_EQ(orderCount(fresh).code(), 200);
+  EXPECT_EQ(orderCount(c).code(), 104);
+}
+
+// Guesses that come all at once are counted before any is checked: of 64
+// parallel wrong passwords at most five are looked at, and the right one
+// that follows is refused.
+TEST_P(Transfer, ABurstOfGuessesChecksNoMoreThanFive) {
+  const std::string usr = signUp();
+  Code c = open(usr);
+  const uint64_t hashes_before = server_->service().hashesDone();
+  std::atomic<int> wrong_answers{0}, locked_answers{0}, other{0};
+  std::vector<std::thread> guessers;
+  for (int i = 0; i < 64; ++i) {
+    guessers.emplace_back([&, i] {
+      httplib::Client cl("127.0.0.1", port_);
+      std::string guess = "aaaaaa" + std::string(1, static_cast<char>('a' + i % 20)) + std::string(1, static_cast<char>('a' + i / 20));
+      if (guess == c.pass) guess = "zzzzzzzz";
+      auto res = cl.Post("/rizerir/tool/get_ordercount", formEncode(with(secrets(c.code, guess))),
+                         "application/x-www-form-urlencoded");
+      int code = res ? nlohmann::json::parse(res->body, nullptr, false).value("result_code", 0) : 0;
+      (code == 102 ? wrong_answers : code == 104 ? locked_answers : other)++;
+    });
+  }
+  for (auto& t : guessers) t.join();
+  EXPECT_EQ(other, 0);
+  EXPECT_LE(wrong_answers, 4);
+  EXPECT_EQ(wrong_answers + locked_answers, 64);
+  EXPECT_LE(server_->service().hashesDone() - hashes_before, 5u);
+  EXPECT_EQ(orderCount(c).code(), 104);
+  EXPECT_EQ(server_->service().hashesDone() - hashes_before, 5u);
+}
+
+// An unknown code costs the server a password check as a live one does, so
+// its answer comes no sooner.
+TEST_P(Transfer, UnknownAndLiveCodesTakeTheSameWork) {
+  Code c = open(signUp());
+  Service& s = server_->service();
+  struct Case {
+    const char* what;
+    Code code;
+    int result;
+  } cases[] = {
+      {"live code, right password", c, 200},
+      {"live code, wrong password", {c.code, c.pass == "aaaaaaaa" ? "bbbbbbbb" : "aaaaaaaa"}, 102},
+      {"unknown code", {c.code == "100000000000" ? "100000000001" : "100000000000", c.pass}, 102},
+      {"not a code at all", {"' OR 1=1 --", c.pass}, 102},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    const uint64_t before = s.hashesDone();
+    EXPECT_EQ(orderCount(k.code).code(), k.result);
+    EXPECT_EQ(s.hashesDone() - before, 1u);
+  }
 }
 
 TEST_P(Transfer, ACodeExpiresAfterThirtyDays) {

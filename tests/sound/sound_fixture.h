@@ -19,7 +19,6 @@ namespace velk::testing {
 class SoundRoot : public Clip, public SoundState {
  public:
   explicit SoundRoot(bool withButton) : Clip(1) {
-    cues({});
     place<EffectsPlayer>("s_se", 1, 1);
     place<MusicPlayer>("s_bgm", 1, 1);
     if (withButton) place<SoundButton>("f_sound", 1, 1, {.x = 300, .y = 700});
@@ -28,7 +27,7 @@ class SoundRoot : public Clip, public SoundState {
 };
 
 struct SoundFixture : ::testing::Test {
-  Stage stage{StageOptions{.checkUndeclaredCues = true}};
+  Stage stage;
   RecordingAudio audio;
   std::vector<std::pair<std::string, bool>> saved;
   SoundRoot* root = nullptr;

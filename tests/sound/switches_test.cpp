@@ -43,7 +43,7 @@ TEST_F(Switches, TheSwitchesShowTheSettingsWhenThePanelOpens) {
   };
   for (Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
     SCOPED_TRACE(::testing::Message() << "se " << c.se << " bgm " << c.bgm);
-    Stage s{StageOptions{.checkUndeclaredCues = true}};
+    Stage s;
     auto r = std::make_unique<SoundRoot>(true);
     r->se_on = c.se;
     r->bgm_on = c.bgm;

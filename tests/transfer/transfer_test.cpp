@@ -8,6 +8,7 @@
 #include "online/transfer_screen.h"
 #include "online/transfer_service.h"
 #include "tests/net/net_fixture.h"
+#include "tests/net/scripted_server.h"
 
 namespace velk::testing {
 namespace {
@@ -143,13 +144,20 @@ struct TransferTest : NetFixture {
     ASSERT_TRUE(tap("footer.uketori.ok_btn"));
   }
 
-  // A fresh data directory and a fresh game on it, signed up.
+  // A fresh data directory and a fresh game on it, signed up (unless the
+  // server is down).
   void bootSecondDevice() {
     transfer.reset();
     online.reset();
     stage.reset();
     env.dataDir = dataDir / "second";
     std::filesystem::create_directories(env.dataDir);
+    if (server.port() > 0 && !server.running()) {
+      bootOnline();
+      transfer = std::make_unique<DataTransfer>(online->server(), online->orders());
+      settle();
+      return;
+    }
     boot();
   }
 
@@ -194,7 +202,7 @@ TEST_F(TransferTest, TheTransferSendsTheQueuedOrdersThenTheStateAndResetsTheStor
   EXPECT_FALSE(s.has(kKeyA));
   EXPECT_FALSE(s.has(kKeyB));
   EXPECT_FALSE(usrId());
-  EXPECT_EQ(root().game_joutai, "kinshi");
+  EXPECT_EQ(root().game_joutai, GameJoutai::kinshi);
   stage->backKey();  // does nothing on the result page
   EXPECT_EQ(label("footer.hikitsugi"), "on3");
 
@@ -267,6 +275,65 @@ TEST_F(TransferTest, ARestoreOnAFreshDeviceBringsEverythingBackAndRetiresTheCode
   expectClean();
 }
 
+// A device whose sign-up never got through restores all the same and takes
+// over the transferred account with its id.
+TEST_F(TransferTest, ARestoreOnADeviceWithoutAnIdTakesOverTheAccount) {
+  Progress p;
+  playerWithQueuedOrder(p);
+  const std::string oldId = *usrId();
+  auto [code, pass] = handOver();
+  ASSERT_FALSE(code.empty());
+
+  server.stop();
+  bootSecondDevice();
+  ASSERT_FALSE(usrId());
+  ASSERT_TRUE(server.start());
+  bool completed = false;
+  transfer->StartDownLoad([&] { completed = true; }, code, pass);
+  settle();
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(server.requests().back().endpoint, "dlcomplete");
+  EXPECT_EQ(server.requests().back().code, 200);
+  expectProgress(p);
+  EXPECT_EQ(store().getInt("download_status"), 0);
+  EXPECT_EQ(usrId(), oldId);
+  EXPECT_EQ(server.ordersOf(oldId), (std::vector<std::string>{kKeyB, kKeyA}));
+  // The taken-over id is this device's own from now on: the title checks it.
+  bootSecondDevice();
+  EXPECT_EQ(usrId(), oldId);
+  EXPECT_EQ(server.requests().back().endpoint, "status_check");
+  EXPECT_EQ(server.requests().back().code, 200);
+  expectClean();
+}
+
+// An answer with an error status is no answer of the game server, whatever
+// its body: the transfer screen stays put and the save data stays.
+TEST_F(TransferTest, AnErrorStatusWithASuccessBodyErasesNothing) {
+  ScriptedServer scripted;
+  serverUrl = scripted.url();
+  const std::string id = "12345678901234567890";
+  scripted.answer(R"({"result_code":200,"message":"","usrId":")" + id + "\"}");
+  boot();
+  Progress p;
+  writeProgress(p);
+  const std::string success = R"({"result_code":200,"message":"","relation_code":"123456789012","relation_pass":"abcdefgh"})";
+  openMenuEntry("hikitsugi_btn");
+  ASSERT_TRUE(tap("footer.hikitsugi.ok_btn"));
+  // The player may press again after each failure.
+  for (int status : {500, 302}) {
+    SCOPED_TRACE(status);
+    scripted.answer(success, status);
+    ASSERT_TRUE(tap("footer.hikitsugi.ok2_btn"));
+    settle();
+    EXPECT_EQ(label("footer.hikitsugi"), "on2");
+    EXPECT_EQ(clip("error_dialog")->currentLabel(), "on");
+    expectProgress(p);
+    EXPECT_EQ(usrId(), id);
+    EXPECT_EQ(scripted.seen().back().path, "/rizerir/tool/upload_gamedata");
+    send("error_dialog", "stay");
+  }
+}
+
 TEST_F(TransferTest, OrdersComeInPagesThatStartRightAfterThePreviousOne) {
   ASSERT_TRUE(server.start());
   boot();
@@ -283,7 +350,8 @@ TEST_F(TransferTest, OrdersComeInPagesThatStartRightAfterThePreviousOne) {
   }
   httplib::Client cli(server.url());
   for (size_t from = 0; from < orders.size(); from += 500) {
-    httplib::Params f{{"api", "rizerir"}, {"version", "1.0.0"}, {"usrId", id}, {"lang", "ja"}};
+    httplib::Params f{{"api", "rizerir"}, {"version", "1.0.0"}, {"usrId", id}, {"lang", "ja"},
+                      {"device_key", store().getText(kDeviceKeyStoreKey)}};
     for (size_t i = from; i < from + 500; ++i) f.emplace("order[" + orders[i] + "]", orders[i]);
     auto res = cli.Post("/rizerir/tool/upload_order", f);
     ASSERT_TRUE(res);
@@ -332,7 +400,7 @@ TEST_F(TransferTest, WithoutAnAnswerTheScreenStaysOnItsSecondPageAndNothingIsLos
     EXPECT_EQ(label("footer.hikitsugi"), "on");
     stage->backKey();
     EXPECT_EQ(label("footer.hikitsugi"), "stay");
-    EXPECT_EQ(root().game_joutai, "sonota");
+    EXPECT_EQ(root().game_joutai, GameJoutai::sonota);
     server.stop();
     expectClean();
   }

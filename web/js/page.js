@@ -33,10 +33,13 @@ var VP = {
     var file = null;
     try { file = new File([png], 'velk-share.png', { type: 'image/png' }); } catch (e) {}
     var data = file ? { text: message, files: [file] } : { text: message };
+    var png8 = Array.prototype.slice.call(png.subarray(0, 8));
     if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
+      VP.lastShare = { how: 'share sheet', message: message, bytes: png.length, head: png8 };
       navigator.share(data).catch(function (e) { console.warn('share: ' + e); });
       return 1;
     }
+    VP.lastShare = { how: 'download and clipboard', message: message, bytes: png.length, head: png8 };
     var url = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
     var a = document.createElement('a');
     a.href = url; a.download = 'velk-share.png';

@@ -13,13 +13,25 @@ function freshProfile(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'velk-web-' + name + '-'));
 }
 
-async function launch(profile, extraArgs = []) {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
-                ...extraArgs];
+// The browser's language (navigator.language) is the game's: Japanese, as
+// velk-sim plays, unless a test asks for another. Every page of the browser
+// gets it.
+async function launch(profile, extraArgs = [], lang = 'ja-JP') {
+  const args = ['--lang=' + lang, '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--autoplay-policy=no-user-gesture-required', ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
-                            userDataDir: profile, args, protocolTimeout: 120000 });
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+                                           userDataDir: profile, args, protocolTimeout: 120000 });
+  const newPage = browser.newPage.bind(browser);
+  browser.newPage = async () => {
+    const page = await newPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: lang });
+    await cdp.send('Emulation.setLocaleOverride', { locale: lang });
+    return page;
+  };
+  return browser;
 }
 
 function freePort() {

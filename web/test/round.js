@@ -1,7 +1,8 @@
 // A whole round played with real pointer taps: the title's button, then each
 // slot of ORDER once it takes a tap (closing the first round's how-to pages as
 // a player does), until the ending shows. The ending, levels and score must be
-// velk-sim's for the same order (its JSON line in EXPECT).
+// velk-sim's for the same order (its JSON line in EXPECT). The ending board's
+// share then hands over the stage's picture and the message.
 // usage: node round.js SITE ORDER EXPECT OUTDIR
 'use strict';
 const fs = require('fs'), path = require('path');
@@ -57,6 +58,23 @@ if (require.main === module) {
       if (diff.length) throw new Error('the round differs from velk-sim in ' + diff.map((k) =>
         k + ': ' + JSON.stringify(got[k]) + ' against ' + JSON.stringify(expect[k])).join(', '));
       console.log('the round matches velk-sim: ' + keys.map((k) => k + '=' + JSON.stringify(got[k])).join(' '));
+      // The ending board's share: the stage's picture as PNG and the message.
+      for (let t = Date.now(); ; await L.sleep(100)) {
+        const [x, y] = await L.clipPoint(page, 'score_all.tweet_btn');
+        if (x >= 0 && (await L.hit(page, x, y)).startsWith('score_all.tweet_btn')) break;
+        if (Date.now() - t > 30000) throw new Error('the share button never took a tap');
+      }
+      // (the button takes taps once the board has risen)
+      for (let tries = 0; !(await page.evaluate(() => VP.lastShare)); ++tries) {
+        if (tries === 20) throw new Error('the share button shared nothing' + (errors.length ? ': ' + errors.join('; ') : ''));
+        await L.tap(page, 'score_all.tweet_btn');
+        await L.sleep(500);
+      }
+      const share = await page.evaluate(() => VP.lastShare);
+      console.log('shared by ' + share.how + ': ' + share.bytes + ' bytes of picture, ' + JSON.stringify(share.message));
+      if (JSON.stringify(share.head) !== JSON.stringify([137, 80, 78, 71, 13, 10, 26, 10]) || share.bytes < 10000)
+        throw new Error('the share\'s picture is no PNG of the stage: ' + JSON.stringify(share));
+      if (!share.message) throw new Error('the share has no message');
       if (errors.length) throw new Error(errors.join('\n'));
     } finally {
       await browser.close();

@@ -1,5 +1,7 @@
 // The page loads and shows the title: the page's name, the title screen at
-// rest, and at tick 150 of the virtual clock the picture velk-sim draws then.
+// rest, and at tick 150 of the virtual clock the picture velk-sim draws then;
+// the game takes the browser's language (Japanese here, English in an
+// English browser).
 // usage: node title.js SITE NATIVE_TITLE_PNG OUTDIR
 'use strict';
 const fs = require('fs'), path = require('path');
@@ -33,9 +35,23 @@ const [site, nativePng, out] = process.argv.slice(2);
     // Texts come from the browser's fonts rather than Pango's: a few edge
     // pixels differ, a missing or misplaced look differs in thousands.
     if (share > 0.02) throw new Error('the title differs from velk-sim\'s in ' + n + ' pixels');
+    if (s.lang !== 'ja') throw new Error('a Japanese browser gave the game the language ' + s.lang);
     if (errors.length) throw new Error(errors.join('\n'));
   } finally {
     await browser.close();
+  }
+  // An English browser: the game follows its language.
+  const english = await L.launch(L.freshProfile('title-en'), [], 'en-US');
+  try {
+    const page = await english.newPage();
+    await page.goto(server.url + '?server=none&store=memory&sw=0&virtual=1&speed=4');
+    await L.loaded(page);
+    const s = await L.until(page, 'the title', L.titleShown);
+    const language = await page.evaluate(() => navigator.language);
+    console.log('a browser in ' + language + ': the game\'s language ' + s.lang);
+    if (s.lang !== 'en') throw new Error('the browser\'s ' + language + ' gave the game ' + s.lang);
+  } finally {
+    await english.close();
     await server.stop();
   }
 })().catch((e) => { console.error(e.message || e); process.exit(1); });

@@ -18,7 +18,6 @@ Clip& worldAt(Clip& c, std::string_view path) {
 
 CoexistenceWorld::CoexistenceWorld() : Clip(1) {
   setLook("coexistence.world");
-  cues({1});
   place<CoexistenceDecoration>("haikei_ushiro", 1, 1, At{0, 150}, std::string("coexistence.haikei_ushiro"));
   place<CoexistenceDecoration>("yama", 1, 1, At{0, 180}, std::string("coexistence.far_mountains"));
   place<CoexistenceDecoration>("haikei_mae", 1, 1, At{0, 230}, std::string("coexistence.haikei_mae"));
@@ -33,7 +32,7 @@ CoexistenceWorld::CoexistenceWorld() : Clip(1) {
 }
 
 void CoexistenceWorld::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   y += roundRoot(*this).kakushukuSlideY;
   hold();
 }
@@ -44,19 +43,18 @@ CoexistenceBombBoy::CoexistenceBombBoy() : Clip(kFrames) {
   setLook("coexistence.bomboy");
   label("reborn", kReborn);
   label("stay", kStay);
-  cues({1, kStay});
   place<CoexistenceCatapult>("tama_nage", kReborn, kCatapultTo);
 }
 
 void CoexistenceBombBoy::cue(int frame) {
   if (frame == 1) gotoAndPlay("reborn");
   else if (frame == kStay) hold();
+  else noCue();
 }
 
 CoexistenceCatapult::CoexistenceCatapult() : Clip(kFrames) {
   setLook("coexistence.catapult");
   label("stay_go", kStayGo);
-  cues({1, kThrow, kFrames});
 }
 
 void CoexistenceCatapult::cue(int frame) {
@@ -70,6 +68,7 @@ void CoexistenceCatapult::cue(int frame) {
     case kFrames:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -79,17 +78,16 @@ CoexistenceBomb::CoexistenceBomb() : Clip(kFrames) {
   setLook("coexistence.bakudan");
   label("stay", kStay);
   label("on", kOn);
-  cues({1});
   place<BombArc>("kiseki", kOn, kOn);
 }
 
 void CoexistenceBomb::cue(int frame) {
   if (frame == 1) gotoAndStop("stay");
+  else noCue();
 }
 
 BombArc::BombArc() : Clip(kFrames) {
   setLook("coexistence.bakudan.kiseki");
-  cues({kBlink, kFrames});
   place<BlinkingBomb>("bbb", 1, kFrames);
 }
 
@@ -100,6 +98,8 @@ void BombArc::cue(int frame) {
     hold();
     worldAt(*this, "hanabi").gotoAndPlay("on");
     if (Clip* bomb = parent()) bomb->gotoAndStop("stay");
+  } else {
+    noCue();
   }
 }
 
@@ -107,12 +107,12 @@ BlinkingBomb::BlinkingBomb() : Clip(kFrames) {
   setLook("coexistence.bakudan.bbb");
   label("stay", 2);
   label("tenmetsu", 3);
-  cues({1, kFrames});
 }
 
 void BlinkingBomb::cue(int frame) {
   if (frame == 1) gotoAndStop("stay");
   else if (frame == kFrames) gotoAndPlay("tenmetsu");
+  else noCue();
 }
 
 // --- the fireworks ------------------------------------------------------------------------------
@@ -128,7 +128,6 @@ Fireworks::Fireworks() : Clip(kFrames) {
   setLook("coexistence.hanabi");
   label("stay", kStay);
   label("on", kOn);
-  cues({1, kFade, kReborn});
   // Spread over the sky, each opening a frame after the one before.
   int i = 0;
   for (const auto& name : burstNames()) {
@@ -150,6 +149,7 @@ void Fireworks::cue(int frame) {
       worldAt(*this, "bomboy").gotoAndPlay("reborn");
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 
@@ -158,7 +158,6 @@ FireworkBurst::FireworkBurst() : Clip(kFrames) {
   label("dai", kDai);
   label("shou", kShou);
   label("be", kBe);
-  cues({kOpen, kDaiEnd, kShouEnd, kFrames});
   place<FadingSpark>("hhh", 1, kFrames);
 }
 
@@ -177,6 +176,7 @@ void FireworkBurst::cue(int frame) {
     case kFrames:
       gotoAndPlay("be");
       break;
+    default: noCue();
   }
 }
 
@@ -184,12 +184,12 @@ FadingSpark::FadingSpark() : Clip(kFrames) {
   setLook("coexistence.hanabi.hhh");
   label("stay", 2);
   label("dis", 3);
-  cues({1, kFrames});
 }
 
 void FadingSpark::cue(int frame) {
   if (frame == 1) gotoAndStop("stay");
   else if (frame == kFrames) hold();
+  else noCue();
 }
 
 // --- decorations ---------------------------------------------------------------------------------
@@ -197,11 +197,11 @@ void FadingSpark::cue(int frame) {
 CoexistenceDecoration::CoexistenceDecoration(std::string look) : Clip(2) {
   setLook(std::move(look));
   label("stay", 2);
-  cues({1});
 }
 
 void CoexistenceDecoration::cue(int frame) {
   if (frame == 1) gotoAndStop("stay");
+  else noCue();
 }
 
 }  // namespace velk

@@ -27,7 +27,6 @@ NormalBoss::NormalBoss() : NormalClip(275, "normal.boss") {
   label("die", 190);
   label("kougeki_boss_red", 215);
   label("go_fire_red", 250);
-  cues({1, 2, 15, 49, 59, 79, 83, 84, 111, 113, 133, 141, 150, 155, 184, 185, 194, 211, 231, 240, 245, 274, 275});
   place<BossBody>("boss", 1, 275);
   place<Flame>("fire", 1, 275);
   place<QuakeScript>("zishin", 1, 275);
@@ -120,6 +119,7 @@ void NormalBoss::cue(int frame) {
       fff = gameRandom(*this).below(2);
       if (fff == 0) gotoAndPlay("go_fire_red");
       break;
+    default: noCue();
   }
 }
 
@@ -127,7 +127,6 @@ void NormalBoss::cue(int frame) {
 
 BossBody::BossBody() : NormalClip(49, "normal.boss.body") {
   label("zako", 2);
-  cues({1, 9, 34, 49});
   place<SlimeShot>("slime", 5, 49);  // built anew for every throw
 }
 
@@ -148,15 +147,17 @@ void BossBody::cue(int frame) {
       inWorld("boss.velk").gotoAndPlay("on");
       r.w.zako += 1;
       break;
+    default: noCue();
   }
 }
 
 // --- SlimeShot -------------------------------------------------------------------
 
-SlimeShot::SlimeShot() : NormalClip(3, "normal.boss.slime") { cues({1}); }
+SlimeShot::SlimeShot() : NormalClip(3, "normal.boss.slime") {}
 
 void SlimeShot::cue(int frame) {
   if (frame == 1) gotoAndStop(std::clamp(root().w.zako + 1, 1, totalFrames()));
+  else noCue();
 }
 
 // --- Flame -----------------------------------------------------------------------
@@ -164,7 +165,6 @@ void SlimeShot::cue(int frame) {
 Flame::Flame() : NormalClip(6, "normal.flame") {
   label("be", 3);
   label("finish", 5);
-  cues({2, 4, 5, 6});
 }
 
 void Flame::cue(int frame) {
@@ -181,6 +181,7 @@ void Flame::cue(int frame) {
     case 6:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -189,7 +190,6 @@ void Flame::cue(int frame) {
 QuakeScript::QuakeScript() : NormalClip(10, "normal.boss.quake") {
   label("stay", 2);
   label("on", 3);
-  cues({1, 2, 9, 10});
 }
 
 void QuakeScript::cue(int frame) {
@@ -224,6 +224,7 @@ void QuakeScript::cue(int frame) {
     case 10:
       gotoAndPlay("on");
       break;
+    default: noCue();
   }
 }
 
@@ -231,7 +232,6 @@ void QuakeScript::cue(int frame) {
 
 GroundMinion::GroundMinion() : NormalClip(30, "normal.minion.ground") {
   label("stay", 2);
-  cues({1, 8, 17, 28, 30});
 }
 
 void GroundMinion::cue(int frame) {
@@ -250,13 +250,13 @@ void GroundMinion::cue(int frame) {
     case 30:
       hold();
       break;
+    default: noCue();
   }
 }
 
 // --- MinionGroup -----------------------------------------------------------------
 
 MinionGroup::MinionGroup() : NormalClip(12, "normal.minions") {
-  cues({1, 4, 8, 12});
   place<LeadMinion>("zako01", 2, 12);
   place<BlueMinion>("zako02", 5, 12);
   place<SmallMinion>("zako03", 9, 12);
@@ -270,6 +270,7 @@ void MinionGroup::cue(int frame) {
     case 12:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -286,8 +287,6 @@ LeadMinion::LeadMinion() : NormalClip(547, "normal.minion.lead") {
   label("full", 545);
   label("husho_ok", 546);
   label("husho_no", 547);
-  cues({1,   2,   3,   14,  21,  50,  56,  66,  72,  95,  96,  100, 118, 142, 163, 165, 166, 169, 170, 203, 227, 236,
-        260, 261, 265, 315, 316, 322, 347, 356, 384, 385, 412, 432, 436, 443, 450, 456, 463, 503, 504, 527, 540, 544});
   place<LeadMinionBody>("zako", 1, 547);
   place<Flame>("fire", 1, 547);
   place<MinionPose>("sss", 1, 547);
@@ -435,6 +434,7 @@ void LeadMinion::cue(int frame) {
         inWorld("player").gotoAndPlay("danmatsuma");
       }
       break;
+    default: noCue();
   }
 }
 
@@ -442,7 +442,6 @@ void LeadMinion::cue(int frame) {
 
 LeadMinionBody::LeadMinionBody() : NormalClip(11, "normal.minion.lead.body") {
   label("back_nomal", 11);
-  cues({1, 2, 3, 4, 5, 6, 11});
   place<MinionWing>("wing", 1, 11);
   place<MinionThunder>("sander", 1, 11);
 }
@@ -469,6 +468,7 @@ void LeadMinionBody::cue(int frame) {
     case 11:
       at("wing").gotoAndPlay("be");
       break;
+    default: noCue();
   }
 }
 
@@ -477,7 +477,6 @@ void LeadMinionBody::cue(int frame) {
 MinionWing::MinionWing() : NormalClip(64, "normal.minion.lead.wing") {
   label("be", 38);
   label("sss", 52);
-  cues({1, 11, 42, 49, 50, 51, 64});
 }
 
 void MinionWing::cue(int frame) {
@@ -500,6 +499,7 @@ void MinionWing::cue(int frame) {
     case 51:  // flapping loop
       gotoAndPlay("be");
       break;
+    default: noCue();
   }
 }
 
@@ -508,7 +508,6 @@ void MinionWing::cue(int frame) {
 MinionThunder::MinionThunder() : NormalClip(19, "normal.minion.thunder") {
   label("on", 6);
   label("off", 12);
-  cues({1, 5, 19});
 }
 
 void MinionThunder::cue(int frame) {
@@ -528,19 +527,20 @@ void MinionThunder::cue(int frame) {
         hold();
       }
       break;
+    default: noCue();
   }
 }
 
 // --- MinionPose, LeadMinionFaint -----------------------------------------------------
 
-MinionPose::MinionPose() : NormalClip(3, "normal.minion.lead.sss") { cues({1}); }
+MinionPose::MinionPose() : NormalClip(3, "normal.minion.lead.sss") {}
 
 void MinionPose::cue(int frame) {
   if (frame == 1) hold();
+  else noCue();
 }
 
 LeadMinionFaint::LeadMinionFaint() : NormalClip(1, "normal.minion.lead.hinshi") {
-  cues({});
   place<MinionThunder>("sander", 1, 1);
 }
 
@@ -550,7 +550,6 @@ BlueMinion::BlueMinion() : NormalClip(78, "normal.minion.blue") {
   label("hurimuku", 31);
   label("kougeki", 45);
   label("kougeki_ushiro", 59);
-  cues({1, 19, 30, 44, 57, 58, 77, 78});
 }
 
 void BlueMinion::cue(int frame) {
@@ -577,6 +576,7 @@ void BlueMinion::cue(int frame) {
     case 77:
       enemyHit(*this, world());
       break;
+    default: noCue();
   }
 }
 
@@ -584,7 +584,6 @@ void BlueMinion::cue(int frame) {
 
 SmallMinion::SmallMinion() : NormalClip(39, "normal.minion.small") {
   label("kougeki", 20);
-  cues({1, 19, 38, 39});
 }
 
 void SmallMinion::cue(int frame) {
@@ -602,6 +601,7 @@ void SmallMinion::cue(int frame) {
     case 39:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -609,7 +609,6 @@ void SmallMinion::cue(int frame) {
 
 ThunderSword::ThunderSword() : NormalClip(4, "normal.thunder_sword") {
   label("be", 3);
-  cues({2, 4});
 }
 
 void ThunderSword::cue(int frame) {
@@ -620,10 +619,11 @@ void ThunderSword::cue(int frame) {
     case 4:
       gotoAndPlay("be");
       break;
+    default: noCue();
   }
 }
 
-SoldiersThunderSword::SoldiersThunderSword() { cues({1, 2, 4}); }
+SoldiersThunderSword::SoldiersThunderSword() {}
 
 void SoldiersThunderSword::cue(int frame) {
   if (frame == 1) hold();
@@ -633,7 +633,6 @@ void SoldiersThunderSword::cue(int frame) {
 ThunderSwordEnd::ThunderSwordEnd() : NormalClip(14, "normal.thunder_sword.end") {
   label("be", 3);
   label("owari", 7);  // past the loop: on to the hold at 14
-  cues({6, 14});
 }
 
 void ThunderSwordEnd::cue(int frame) {
@@ -645,12 +644,13 @@ void ThunderSwordEnd::cue(int frame) {
       hold();
       if (parent()) parent()->nextFrame();
       break;
+    default: noCue();
   }
 }
 
 // --- Blast, BlastSpin ------------------------------------------------------------
 
-Blast::Blast() : NormalClip(18, "normal.blast") { cues({1, 18}); }
+Blast::Blast() : NormalClip(18, "normal.blast") {}
 
 void Blast::cue(int frame) {
   switch (frame) {
@@ -661,16 +661,16 @@ void Blast::cue(int frame) {
       hold();
       if (parent()) parent()->play();
       break;
+    default: noCue();
   }
 }
 
 BlastSpin::BlastSpin() : NormalClip(1, "normal.blast.spin") {
-  cues({1});
   place<Blast>("bakuhatsu", 1, 1);
 }
 
 void BlastSpin::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   onEnterFrame([this] {
     if (Clip* b = child("bakuhatsu")) b->rotation += 2;
   });

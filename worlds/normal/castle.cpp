@@ -9,7 +9,6 @@ namespace velk {
 CastleElement::CastleElement() : NormalClip(45, "normal.castle") {
   label("stay", 2);
   label("on", 3);
-  cues({1, 17, 27, 29, 39, 40, 41, 43, 45});
   // The soldiers and the keep with its fire exist from the second storey on:
   // the third raid may set them going whatever the castle's height.
   place<Soldiers>("heitai", 18, 45);
@@ -53,6 +52,7 @@ void CastleElement::cue(int frame) {
     case 45:  // final state
       idle();
       break;
+    default: noCue();
   }
 }
 
@@ -60,7 +60,6 @@ void CastleElement::cue(int frame) {
 
 CastleKeep::CastleKeep() : NormalClip(26, "normal.castle.keep") {
   label("houkai", 24);
-  cues({1, 8, 18, 24, 26});
   place<CastleFire>("enjou", 1, 26);
   marker("m6", 4);   // fourth storey
   marker("m6", 13);  // fifth storey
@@ -84,12 +83,13 @@ void CastleKeep::cue(int frame) {
     case 26:
       idle();
       break;
+    default: noCue();
   }
 }
 
 // --- CastleFire ------------------------------------------------------------------
 
-CastleFire::CastleFire() : NormalClip(46, "normal.castle.fire") { cues({1, 46}); }
+CastleFire::CastleFire() : NormalClip(46, "normal.castle.fire") {}
 
 void CastleFire::cue(int frame) {
   auto r = root();
@@ -103,6 +103,7 @@ void CastleFire::cue(int frame) {
       parent()->gotoAndStop("houkai");
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -114,7 +115,6 @@ Soldiers::Soldiers() : NormalClip(470, "normal.castle.soldiers") {
   label("die", 272);
   label("saishu", 300);
   label("saishu_toosenbo", 350);
-  cues({1, 7, 44, 46, 47, 60, 109, 110, 112, 113, 132, 133, 150, 169, 189, 190, 227, 269, 340, 418, 470});
   place<SoldiersThunderSword>("sander", 1, 470);
   place<CastleHall>("hall", 61, 269);
   place<CastleKing>("ousama", 61, 269);
@@ -192,12 +192,13 @@ void Soldiers::cue(int frame) {
       pass();
       hold();
       break;
+    default: noCue();
   }
 }
 
 // --- CastleKing ------------------------------------------------------------------
 
-CastleKing::CastleKing() : NormalClip(31, "normal.castle.king") { cues({28, 30, 31}); }
+CastleKing::CastleKing() : NormalClip(31, "normal.castle.king") {}
 
 void CastleKing::cue(int frame) {
   switch (frame) {
@@ -213,12 +214,13 @@ void CastleKing::cue(int frame) {
       sound("sander_off");
       hold();
       break;
+    default: noCue();
   }
 }
 
 // --- CastleHall ------------------------------------------------------------------
 
-CastleHall::CastleHall() : NormalClip(2, "normal.castle.hall") { cues({1, 2}); }
+CastleHall::CastleHall() : NormalClip(2, "normal.castle.hall") {}
 
 void CastleHall::cue(int frame) {
   switch (frame) {
@@ -228,6 +230,7 @@ void CastleHall::cue(int frame) {
     case 2:
       inWorld("zako.zako01").play();
       break;
+    default: noCue();
   }
 }
 

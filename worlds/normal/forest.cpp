@@ -8,7 +8,6 @@ ForestElement::ForestElement() : NormalClip(23, "normal.forest") {
   label("stay", 2);
   label("on", 3);
   label("end", 23);
-  cues({1, 18, 19, 21, 23});
   place<ForestTrees>("woods", 1, 23);
   place<RollingLog>("korokoro", 1, 23);
 }
@@ -39,6 +38,7 @@ void ForestElement::cue(int frame) {
     case 23:  // "end": final state
       idle();
       break;
+    default: noCue();
   }
 }
 
@@ -47,7 +47,6 @@ void ForestElement::cue(int frame) {
 ForestTrees::ForestTrees() : NormalClip(50, "normal.forest.woods") {
   label("lv2", 2);
   label("zd_lv2", 24);
-  cues({1, 12, 18, 23, 50});
   place<BombTree>("bomb", 1, 50);
   place<LogHouse>("log", 1, 50);
   marker("m1", 8);   // the trees fall
@@ -80,13 +79,13 @@ void ForestTrees::cue(int frame) {
       inWorld("p1").gotoAndPlay("end");
       hold();
       break;
+    default: noCue();
   }
 }
 
 // --- BombTree --------------------------------------------------------------------
 
 BombTree::BombTree() : NormalClip(30, "normal.forest.bomb") {
-  cues({1, 12, 29, 30});
   // The flower comes in with the first run, so that its first pass falls in a
   // forest step.
   place<BombTreeFlower>("flower", 2, 30);
@@ -107,6 +106,7 @@ void BombTree::cue(int frame) {
       at("flower").play();
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -114,7 +114,6 @@ void BombTree::cue(int frame) {
 
 BombTreeFlower::BombTreeFlower() : NormalClip(47, "normal.forest.flower") {
   label("on", 2);
-  cues({1, 6, 46, 47});
   place<BombTreeFruit>("mi", 1, 47);
 }
 
@@ -132,13 +131,13 @@ void BombTreeFlower::cue(int frame) {
       hold();
       at("mi").play();
       break;
+    default: noCue();
   }
 }
 
 // --- BombTreeFruit ---------------------------------------------------------------
 
 BombTreeFruit::BombTreeFruit() : NormalClip(18, "normal.forest.fruit") {
-  cues({1, 18});
   marker("m1", 10);  // the fruit ripens
 }
 
@@ -151,13 +150,13 @@ void BombTreeFruit::cue(int frame) {
       hold();
       inWorld("p1").gotoAndStop("end");
       break;
+    default: noCue();
   }
 }
 
 // --- RollingLog ------------------------------------------------------------------
 
 RollingLog::RollingLog() : NormalClip(41, "normal.forest.korokoro") {
-  cues({1, 41});
   marker("m3", 20);
 }
 
@@ -170,13 +169,13 @@ void RollingLog::cue(int frame) {
       pass();
       hold();
       break;
+    default: noCue();
   }
 }
 
 // --- LogHouse --------------------------------------------------------------------
 
 LogHouse::LogHouse() : NormalClip(12, "normal.forest.log") {
-  cues({1, 12});
   marker("m3", 6);
 }
 
@@ -189,6 +188,7 @@ void LogHouse::cue(int frame) {
       hold();
       pass();
       break;
+    default: noCue();
   }
 }
 

@@ -8,7 +8,6 @@ HarbourElement::HarbourElement() : NormalClip(47, "normal.harbour") {
   label("stay", 2);
   label("on", 3);
   label("imin", 43);  // a resting frame before the settlers' cue
-  cues({1, 16, 26, 36, 37, 39, 41, 45, 47});
   place<Barge>("hashike", 1, 47);
   place<HarbourShip>("ship", 1, 47);
   marker("m3", 20);  // second step
@@ -55,6 +54,7 @@ void HarbourElement::cue(int frame) {
     case 47:  // final state
       idle();
       break;
+    default: noCue();
   }
 }
 
@@ -62,7 +62,6 @@ void HarbourElement::cue(int frame) {
 
 Barge::Barge() : NormalClip(27, "normal.harbour.barge") {
   label("stay", 2);
-  cues({1, 27});
   marker("m3", 14);
 }
 
@@ -75,13 +74,13 @@ void Barge::cue(int frame) {
       pass();
       hold();
       break;
+    default: noCue();
   }
 }
 
 // --- HarbourShip -----------------------------------------------------------------
 
 HarbourShip::HarbourShip() : NormalClip(22, "normal.harbour.ship") {
-  cues({1, 11, 22});
   place<SailingShip>("ship", 1, 22);
   marker("m3", 6);   // the raft
   marker("m3", 17);  // the sailing ship
@@ -104,6 +103,7 @@ void HarbourShip::cue(int frame) {
       pass();
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -111,7 +111,6 @@ void HarbourShip::cue(int frame) {
 
 SailingShip::SailingShip() : NormalClip(93, "normal.harbour.sailing_ship") {
   label("kaeru", 60);
-  cues({1, 52, 55, 56, 93});
   place<SailingShipFigure>("ship", 1, 93);
 }
 
@@ -137,23 +136,23 @@ void SailingShip::cue(int frame) {
       inWorld("player").gotoAndPlay("ship_off");
       hold();
       break;
+    default: noCue();
   }
 }
 
 SailingShipFigure::SailingShipFigure() : NormalClip(2, "normal.harbour.sailing_ship.figure") {
   label("off", 2);
-  cues({1});
 }
 
 void SailingShipFigure::cue(int frame) {
   if (frame == 1) hold();
+  else noCue();
 }
 
 // --- Settlers --------------------------------------------------------------------
 
 Settlers::Settlers() : NormalClip(65, "normal.settlers") {
   label("stay", 2);
-  cues({1, 65});
 }
 
 void Settlers::cue(int frame) {
@@ -165,6 +164,7 @@ void Settlers::cue(int frame) {
       hold();
       inWorld("p1.woods.log").play();
       break;
+    default: noCue();
   }
 }
 

@@ -9,7 +9,6 @@ namespace velk {
 
 Landscape::Landscape() : NormalClip(51, "normal.landscape") {
   label("stay", 1);
-  cues({1, 14, 26, 33, 38, 44, 51});
   // Everything here spans the whole timeline: a stomp must reach a tower or
   // a landing whatever stretch it plays.
   place<NormalBoss>("boss", 1, 51);
@@ -44,6 +43,7 @@ void Landscape::cue(int frame) {
       if (auto* body = atAs<TowerBody>("castle"); body && body->castle_height > 0)
         body->gotoAndPlay("houkai" + std::to_string(body->castle_height));
       break;
+    default: noCue();
   }
 }
 

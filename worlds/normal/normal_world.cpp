@@ -20,14 +20,13 @@ namespace {
 // Where the finale's hero stands until the finale exists: it rests.
 class HeroStandIn : public Clip {
  public:
-  HeroStandIn() : Clip(1) { cues({}); }
+  HeroStandIn() : Clip(1) {}
 };
 
 }  // namespace
 
 NormalWorld::NormalWorld(Maker makeHero) : World(1) {
   setLook("normal.world");
-  cues({1});
   place<ForestElement>("p1", 1, 1);
   place<StairsElement>("p2", 1, 1);
   place<StairsMaxStage>("p2_max", 1, 1);
@@ -93,7 +92,7 @@ World::EndingLines NormalWorld::endingLines(const std::string& ending) const {
 }
 
 void NormalWorld::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   // The world is framed above the hero's status strip, centred; its sky,
   // grass and sea reach out to the screen's sides. Its rest position is
   // recorded from here.

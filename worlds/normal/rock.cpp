@@ -9,7 +9,6 @@ namespace velk {
 RockElement::RockElement() : NormalClip(21, "normal.rock") {
   label("stay", 2);
   label("on", 3);
-  cues({1, 17, 18, 19, 21});
   place<RockHolder>("ooiwa", 1, 21);
   place<RockBlockade>("kinshi", 1, 21);
 }
@@ -39,25 +38,25 @@ void RockElement::cue(int frame) {
     case 21:  // final state
       idle();
       break;
+    default: noCue();
   }
 }
 
 // --- RockHolder ------------------------------------------------------------------
 
 RockHolder::RockHolder() : NormalClip(20, "normal.rock.holder") {
-  cues({1, 20});
   place<BigRock>("ooiwa", 1, 20);
 }
 
 void RockHolder::cue(int frame) {
   if (frame == 1 || frame == 20) hold();
+  else noCue();
 }
 
 // --- BigRock ---------------------------------------------------------------------
 
 BigRock::BigRock() : NormalClip(61, "normal.rock.big_rock") {
   label("stay", 2);
-  cues({1, 20, 53, 61});
   place<TreasureChest>("takara", 1, 61);
   marker("m4", 40);
 }
@@ -77,13 +76,13 @@ void BigRock::cue(int frame) {
       hold();
       pass();
       break;
+    default: noCue();
   }
 }
 
 // --- RockBlockade ----------------------------------------------------------------
 
 RockBlockade::RockBlockade() : NormalClip(19, "normal.rock.blockade") {
-  cues({1, 19});
   marker("m4", 10);
 }
 
@@ -104,6 +103,7 @@ void RockBlockade::cue(int frame) {
         hold();
       }
       break;
+    default: noCue();
   }
 }
 
@@ -112,7 +112,6 @@ void RockBlockade::cue(int frame) {
 TreasureElement::TreasureElement() : NormalClip(11, "normal.treasure") {
   label("stay", 2);
   label("on", 3);
-  cues({1, 9, 11});
 }
 
 void TreasureElement::cue(int frame) {
@@ -129,6 +128,7 @@ void TreasureElement::cue(int frame) {
     case 11:  // final state
       idle();
       break;
+    default: noCue();
   }
 }
 
@@ -136,7 +136,6 @@ void TreasureElement::cue(int frame) {
 
 TreasureChest::TreasureChest() : NormalClip(27, "normal.rock.chest") {
   label("stay", 2);
-  cues({1, 17, 27});
   marker("m5", 22);  // uncovered
   place<LegendarySwordChest>("takara", 1, 27);  // opened by the hero in the finale
 }
@@ -153,6 +152,7 @@ void TreasureChest::cue(int frame) {
     case 27:
       hold();
       break;
+    default: noCue();
   }
 }
 

@@ -26,11 +26,25 @@ Random& detachedRandom() {
 
 NormalRoot normalRoot(Clip& c) {
   Clip& root = c.rootClip();
+  // The parts of the root the last call found, by the root's uid (unique over
+  // the process): nearly every call comes from the clips of the same game.
+  struct Found {
+    uint64_t uid = 0;
+    NormalWorldState* w;
+    RoundState* round;
+    CoreState* core;
+    SoundState* sound;
+  };
+  thread_local Found last;
+  if (last.uid != 0 && last.uid == root.uid()) return NormalRoot{root, *last.w, *last.round, *last.core, last.sound};
   auto* w = dynamic_cast<NormalWorldState*>(&root);
   auto* round = dynamic_cast<RoundState*>(&root);
   auto* core = dynamic_cast<CoreState*>(&root);
   auto* sound = dynamic_cast<SoundState*>(&root);
-  if (w && round && core) return NormalRoot{root, *w, *round, *core, sound};
+  if (w && round && core) {
+    last = {root.uid(), w, round, core, sound};
+    return NormalRoot{root, *w, *round, *core, sound};
+  }
   report(c, DiagKind::WrongClass,
          c.className() + " at '" + c.path() + "' is under a root (" + root.className() +
              ") without the normal world's state");

@@ -9,7 +9,6 @@ namespace velk {
 SeaElement::SeaElement() : NormalClip(12, "normal.sea") {
   label("stay", 2);
   label("on", 3);
-  cues({1, 9, 10, 12});
 }
 
 void SeaElement::cue(int frame) {
@@ -36,6 +35,7 @@ void SeaElement::cue(int frame) {
     case 12:  // final state
       idle();
       break;
+    default: noCue();
   }
 }
 
@@ -48,7 +48,6 @@ SeaWater::SeaWater() : NormalClip(100, "normal.sea.water") {
   label("lv3", 46);
   label("lv4", 65);
   label("lv0", 86);
-  cues({1, 2, 27, 45, 64, 85, 98, 100});
 }
 
 void SeaWater::cue(int frame) {
@@ -69,6 +68,7 @@ void SeaWater::cue(int frame) {
     case 98:
       parent()->at("lake").play();
       break;
+    default: noCue();
   }
 }
 
@@ -77,7 +77,6 @@ void SeaWater::cue(int frame) {
 Lake::Lake() : NormalClip(27, "normal.sea.lake") {
   label("stay", 2);
   label("jouhatsu", 13);
-  cues({1, 12, 27});
 }
 
 void Lake::cue(int frame) {
@@ -95,6 +94,7 @@ void Lake::cue(int frame) {
       r.m(7) = Level{0};
       idle();
       break;
+    default: noCue();
   }
 }
 

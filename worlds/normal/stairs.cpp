@@ -7,7 +7,6 @@ StairsElement::StairsElement() : NormalClip(57, "normal.stairs") {
   label("on", 3);
   label("lvl2", 20);
   label("lvl_max", 47);
-  cues({1, 19, 35, 37, 55, 57});
   marker("m2", 27);  // the soldiers open the stairs one stage
 }
 
@@ -25,6 +24,7 @@ void StairsElement::cue(int frame) {
     case 55:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -32,7 +32,6 @@ StairsMaxStage::StairsMaxStage() : NormalClip(34, "normal.stairs.max") {
   label("stay", 2);
   label("on", 3);
   label("on_sub", 18);
-  cues({1, 7, 17, 24, 34});
   marker("m2", 12);  // with the orb
   marker("m2", 28);  // without it
 }
@@ -51,6 +50,7 @@ void StairsMaxStage::cue(int frame) {
       hold();
       pass();
       break;
+    default: noCue();
   }
 }
 

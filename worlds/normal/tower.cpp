@@ -7,7 +7,6 @@ namespace velk {
 TowerElement::TowerElement() : NormalClip(9, "normal.tower") {
   label("stay", 2);
   label("on", 3);
-  cues({1, 9});
 }
 
 void TowerElement::cue(int frame) {
@@ -26,6 +25,7 @@ void TowerElement::cue(int frame) {
       castle = 1;
       stepBack();
       break;
+    default: noCue();
   }
 }
 
@@ -39,7 +39,6 @@ TowerBody::TowerBody() : NormalClip(93, "normal.tower.body") {
   label("houkai4", 27);
   label("bukubuku", 51);
   label("mizo", 80);
-  cues({1, 2, 12, 13, 14, 15, 17, 32, 34, 40, 43, 45, 46, 48, 50, 64, 70, 79, 84, 93});
   // Each storey frame lands a part (which passes) and raises m8.
   place<TowerPart>("part2", 13, 13, At{0, 0});
   place<TowerPart>("part3", 14, 14, At{0, -30});
@@ -116,17 +115,20 @@ void TowerBody::cue(int frame) {
     case 79:  // final state of a sunken tower
       idle();
       break;
+    default: noCue();
   }
 }
 
 // --- TowerPart -------------------------------------------------------------------
 
-TowerPart::TowerPart() : NormalClip(11, "normal.tower.part") { cues({11}); }
+TowerPart::TowerPart() : NormalClip(11, "normal.tower.part") {}
 
 void TowerPart::cue(int frame) {
   if (frame == 11) {
     pass();
     hold();
+  } else {
+    noCue();
   }
 }
 
@@ -135,18 +137,17 @@ void TowerPart::cue(int frame) {
 CollapseSmoke::CollapseSmoke() : NormalClip(14, "normal.tower.smoke") {
   label("stay", 2);
   label("on", 3);
-  cues({1});
 }
 
 void CollapseSmoke::cue(int frame) {
   if (frame == 1) gotoAndStop("stay");
+  else noCue();
 }
 
 // --- Bubbles ---------------------------------------------------------------------
 
 Bubbles::Bubbles() : NormalClip(20, "normal.tower.bubbles") {
   label("on", 2);
-  cues({1, 20});
 }
 
 void Bubbles::cue(int frame) {
@@ -157,6 +158,7 @@ void Bubbles::cue(int frame) {
     case 20:
       hold();
       break;
+    default: noCue();
   }
 }
 

@@ -87,13 +87,6 @@ Cloud::Cloud() : Clip(kFrames) {
   label("senmetsu_hai", kSenmetsuHai);
   label("kuma_chan", kKumaChan);
 
-  std::vector<int> c{1,   kOn, kShadowOn, kOnEnd, kRainCheck, 72,  78,  105, 117, kRainEnd, kSnowCheck, 183, 199,
-                     227, 238,       kHandFormed, 287,   kFist, kMoonCheck, kOpen, kClosed, 359, kSecondOpen,
-                     kSecondClose, kLast, kIdle, 446, 463, 471, 495, 544, 560, 586, 634, 650, 676, 726, 734, 760,
-                     790, 796, 812, 848, 852, 856, 871, 879, 916, 929, 940, 952, kKumaChanEnd};
-  for (auto& [f, k] : faceSteps()) c.push_back(f);
-  cues(c);
-
   place<CloudDrift>("kumo_dummy", 1, kFrames);
   place<CloudBody>("kumo1", 1, kRightFirst - 1);
   place<CloudFaceBody>("kumo1", kRightFirst, kRightLast);
@@ -325,6 +318,7 @@ void Cloud::cue(int frame) {
     case kKumaChanEnd:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -347,7 +341,6 @@ void Cloud::handOnOrBearRound() {
 CloudDrift::CloudDrift() : Clip(kFrames) {
   setLook("secret.cloud.drift");
   visible = false;
-  cues({1});
 }
 
 bool CloudDrift::mayDrift(bool resuming) {
@@ -360,7 +353,8 @@ bool CloudDrift::mayDrift(bool resuming) {
 }
 
 void CloudDrift::cue(int frame) {
-  if (frame != 1 || mayDrift(false)) return;
+  if (frame != 1) return noCue();
+  if (mayDrift(false)) return;
   hold();
   onEnterFrame([this] {
     if (!mayDrift(true)) return;
@@ -371,13 +365,12 @@ void CloudDrift::cue(int frame) {
 
 CloudBody::CloudBody() : Clip(CloudDrift::kFrames) {
   setLook("secret.cloud.body");
-  cues({1});
   place<CloudFace>("ppp", 1, CloudDrift::kFrames);
   place<CloudSync>("douki", 1, CloudDrift::kFrames);
 }
 
 void CloudBody::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   hold();  // its sync clip moves it
   // Hidden over the empty place until the cloud is placed.
   if (Clip* cloud = parent()) visible = cloud->currentFrame() >= Cloud::kOn;
@@ -385,20 +378,20 @@ void CloudBody::cue(int frame) {
 
 CloudFaceBody::CloudFaceBody() : Clip(5) {
   setLook("secret.cloud.face_body");
-  cues({1});
 }
 
 void CloudFaceBody::cue(int frame) {
   if (frame == 1) hold();
+  else noCue();
 }
 
 CloudFace::CloudFace() : Clip(5) {
   setLook("secret.cloud.face");
-  cues({1});
 }
 
 void CloudFace::cue(int frame) {
   if (frame == 1) hold();
+  else noCue();
 }
 
 Clip* CloudSync::source() { return cloudOf(*this) ? cloudOf(*this)->find("kumo_dummy") : nullptr; }
@@ -407,7 +400,6 @@ Clip* CloudSync::source() { return cloudOf(*this) ? cloudOf(*this)->find("kumo_d
 
 CloudHand::CloudHand() : Clip(1) {
   setLook("secret.cloud.hand");
-  cues({});
   place<CloudHandSpin>("ppp", 1, 1);
 }
 
@@ -418,7 +410,6 @@ CloudHandSpin::CloudHandSpin() : Clip(kFrames) {
   label("gyaku_kaiten", kGyakuKaiten);
   label("kaiten2", kKaiten2);
   label("gyaku_kaiten2", kGyakuKaiten2);
-  cues({1, 23, 29, 40, 56, 68, 74, 84});
   place<CloudFist>("kobushi", 1, kFrames);
 }
 
@@ -446,6 +437,7 @@ void CloudHandSpin::cue(int frame) {
       gotoAndStop("stay");
       if (cloud) cloud->pass();
       break;
+    default: noCue();
   }
 }
 
@@ -455,7 +447,6 @@ CloudFist::CloudFist() : Clip(kFrames) {
   label("hiraku", kHiraku);
   label("toziru", kToziru);
   label("hiraku2", kHiraku2);
-  cues({1, 22, 48, 77});
   place<FistGlow>("ppp", 1, kFrames);
 }
 
@@ -476,6 +467,7 @@ void CloudFist::cue(int frame) {
       inWorld(*this, "inazuma").gotoAndStop("on");
       if (Cloud* c = cloudOf(*this)) c->pass();  // the second opening's step ends with the lightning
       break;
+    default: noCue();
   }
 }
 
@@ -483,18 +475,17 @@ FistGlow::FistGlow() : Clip(2) {
   setLook("secret.cloud.fist_glow");
   label("off", 1);
   label("on", 2);
-  cues({1});
 }
 
 void FistGlow::cue(int frame) {
   if (frame == 1) hold();
+  else noCue();
 }
 
 // --- rain and snow ------------------------------------------------------------------------
 
 RainCurtain::RainCurtain(bool snow) : Clip(1) {
   setLook(snow ? "secret.cloud.snow" : "secret.cloud.rain");
-  cues({});
   constexpr int kDrops = 7;
   for (int k = 0; k < kDrops; ++k)
     place<Drop>("d" + std::to_string(k + 1), 1, 1, At{-45.0 + 15 * k, (k % 3) * 12.0}, snow);
@@ -503,7 +494,6 @@ RainCurtain::RainCurtain(bool snow) : Clip(1) {
 Drop::Drop(bool snow) : Clip(snow ? 15 : 14), loopAt_(snow ? 10 : 9) {
   setLook(snow ? "secret.cloud.snow_drop" : "secret.cloud.rain_drop");
   label("on", 2);
-  cues({1, loopAt_});
 }
 
 void Drop::cue(int frame) {
@@ -511,6 +501,8 @@ void Drop::cue(int frame) {
     gotoAndPlay(1 + decoration(*this).below(totalFrames() - 5));
   } else if (frame == loopAt_) {
     gotoAndPlay("on");
+  } else {
+    noCue();
   }
 }
 
@@ -519,18 +511,17 @@ void Drop::cue(int frame) {
 LightningHolder::LightningHolder() : Clip(2) {
   setLook("secret.cloud.lightning");
   label("stay", 2);
-  cues({1});
   place<LightningStrike>("strike", 1, 1);
 }
 
 void LightningHolder::cue(int frame) {
   if (frame == 1) hold();
+  else noCue();
 }
 
 LightningStrike::LightningStrike() : Clip(kFrames) {
   setLook("secret.cloud.lightning_strike");
   label("on", 2);
-  cues({1, 4, 10, 12, 16, 22, 28, 35, 37, 38});
 }
 
 void LightningStrike::cue(int frame) {
@@ -575,12 +566,12 @@ void LightningStrike::cue(int frame) {
       cloud.gotoAndStop("kougeki_off");
       break;
     }
+    default: noCue();
   }
 }
 
 BlackCloudStrike::BlackCloudStrike() : Clip(kFrames) {
   setLook("secret.cloud.black_strike");
-  cues({37, 50, 52, 54, 62});
   place<BlackCloudBlink>("kumo", 1, kFrames);
 }
 
@@ -603,17 +594,18 @@ void BlackCloudStrike::cue(int frame) {
       if (auto* w = secretWorldOf(*this)) w->kougeki_next_F();
       hold();
       break;
+    default: noCue();
   }
 }
 
 BlackCloudBlink::BlackCloudBlink() : Clip(9) {
   setLook("secret.cloud.black");
   label("tenmetsu", 2);
-  cues({1, 9});
 }
 
 void BlackCloudBlink::cue(int frame) {
   if (frame == 1 || frame == 9) hold();
+  else noCue();
 }
 
 }  // namespace velk

@@ -42,15 +42,13 @@ CloudShadow::CloudShadow() : Clip(kFrames) {
       {"senmetsu_shiro", 543},
   };
   for (auto& [name, f] : segments) label(name, f);
-  std::vector<int> c{1, kCarryOn};
-  c.insert(c.end(), std::begin(kStops), std::end(kStops));
-  cues(c);
 }
 
 void CloudShadow::cue(int frame) {
   if (frame == 1) gotoAndStop("stay");
   else if (frame == kCarryOn) gotoAndPlay("joushou");
   else if (std::find(std::begin(kStops), std::end(kStops), frame) != std::end(kStops)) hold();
+  else noCue();
 }
 
 }  // namespace velk

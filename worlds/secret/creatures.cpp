@@ -31,7 +31,6 @@ Lilliputians::Lilliputians() : Clip(kFrames) {
   label("kougeki", kKougeki);
   label("senmetsu", kSenmetsu);
   label("kuma_chan", kKumaChan);
-  cues({1, 35, 37, 39, 41, 63, 83, 90, 93, 96, 113, 127, kFrames});
   for (int k = 1; k <= 3; ++k)
     place<LilliputSeat>("lp" + std::to_string(k), 1, kFrames, At{-30.0 + 30 * (k - 1), 0});
   placeWith("l1", 1, kFrames, At{-30, -20}, [] { return std::unique_ptr<Clip>(picture("secret.lilliput.l")); });
@@ -76,12 +75,12 @@ void Lilliputians::cue(int frame) {
     case kFrames:
       hold();
       break;
+    default: noCue();
   }
 }
 
 LilliputSeat::LilliputSeat() : Clip(1) {
   setLook("secret.lilliput.seat");
-  cues({});
   place<Lilliput>("ppp", 1, 1);
 }
 
@@ -89,7 +88,6 @@ Lilliput::Lilliput() : Clip(kFrames) {
   setLook("secret.lilliput.figure");
   label("stay", kStay);
   label("baund", kBaund);
-  cues({1, kWake, kUp});
   place<LilliputFace>("kao", 1, kFrames, At{0, -10});
 }
 
@@ -106,13 +104,13 @@ void Lilliput::cue(int frame) {
       hold();
       if (parent() && parent()->name() == "lp3") inWorld(*this, "anime_lilliput").gotoAndPlay("on");
       break;
+    default: noCue();
   }
 }
 
 LilliputFace::LilliputFace() : Clip(kFrames) {
   setLook("secret.lilliput.face");
   label("mezame", kMezame);
-  cues({1, kAwake});
 }
 
 void LilliputFace::cue(int frame) {
@@ -122,16 +120,17 @@ void LilliputFace::cue(int frame) {
   } else if (frame == kAwake) {
     hold();
     if (parent()) parent()->play();
+  } else {
+    noCue();
   }
 }
 
 LilliputWalk::LilliputWalk() : Clip(kFrames) {
   setLook("secret.lilliput.walk");
-  cues({kFrames});
 }
 
 void LilliputWalk::cue(int frame) {
-  if (frame != kFrames) return;
+  if (frame != kFrames) return noCue();
   hold();
   inWorld(*this, "p2.hyouzan").gotoAndPlay(IcebergTip::arrival(secretRoot(*this)));
 }
@@ -158,7 +157,6 @@ Cyclops::Cyclops() : Clip(kFrames) {
   label("hyouzan_go", kHyouzanGo);
   label("kougeki", kKougeki);
   label("senmetsu", kSenmetsu);
-  cues({1, 11, 23, 34, 60, 135, 176, 183, 269, 280, 331, 340, 431, 488, 498, 500, 507, 541});
   placeWith("ikNode_1", 1, kFrames, At{}, [] { return std::unique_ptr<Clip>(picture("secret.cyclops.node")); });
   // The two eggs fall through the landing and the level-up until the hatching.
   place<FallingEgg>("t1", kOnFlat, kTanjou, At{-12, -40}, 16, 73, 87);
@@ -230,17 +228,17 @@ void Cyclops::cue(int frame) {
     case 541:
       hold();
       break;
+    default: noCue();
   }
 }
 
 CyclopsBirth::CyclopsBirth() : Clip(kFrames) {
   setLook("secret.cyclops.birth");
   label("on", 1);
-  cues({kFrames});
 }
 
 void CyclopsBirth::cue(int frame) {
-  if (frame != kFrames) return;
+  if (frame != kFrames) return noCue();
   hold();
   if (name() == "c1" && parent()) parent()->gotoAndStop("iwa_on");
 }
@@ -248,7 +246,6 @@ void CyclopsBirth::cue(int frame) {
 CyclopsRock::CyclopsRock() : Clip(kFrames) {
   setLook("secret.cyclops.rock");
   label("on", kOn);
-  cues({1, kFrames});
 }
 
 void CyclopsRock::cue(int frame) {
@@ -257,6 +254,8 @@ void CyclopsRock::cue(int frame) {
   } else if (frame == kFrames) {
     hold();
     inWorld(*this, "anime_cyclops").gotoAndPlay("on");
+  } else {
+    noCue();
   }
 }
 
@@ -265,7 +264,6 @@ void CyclopsRock::cue(int frame) {
 FallingEgg::FallingEgg(int lvlUp, int hatch, int end) : Clip(end), lvlUp_(lvlUp), hatch_(hatch), end_(end) {
   setLook("secret.falling_egg");
   label("on", 1);
-  cues({lvlUp_, hatch_, end_});
   place<LauncherPiece>("hassha", hatch_, end_);
 }
 
@@ -280,17 +278,18 @@ void FallingEgg::cue(int frame) {
     if (first() && p) p->gotoAndStop("tanjou");  // hatched
   } else if (frame == end_) {
     hold();
+  } else {
+    noCue();
   }
 }
 
 LauncherPiece::LauncherPiece() : Clip(kFrames) {
   setLook("secret.launcher");
   label("on", 1);
-  cues({kFrames});
 }
 
 void LauncherPiece::cue(int frame) {
-  if (frame != kFrames) return;
+  if (frame != kFrames) return noCue();
   hold();
   Clip* egg = parent();
   if (egg && egg->name() == "b1" && egg->parent()) egg->parent()->gotoAndPlay("tousekiki");
@@ -310,7 +309,6 @@ BombBoy::BombBoy() : Clip(kFrames) {
   label("hyouzan_go2", kHyouzanGo2);
   label("kougeki", kKougeki);
   label("senmetsu", kSenmetsu);
-  cues({1, 12, 16, 17, 39, 42, 56, 70, 87, 92, 108, 128});
   place<BombBoyFigure>("t1", 1, kFrames, At{-14, 0});
   place<BombBoyFigure>("t2", 1, kFrames, At{14, 0});
   place<FallingEgg>("b1", kOn, kTanjou, At{-12, -40}, 14, 71, 85);
@@ -359,6 +357,7 @@ void BombBoy::cue(int frame) {
     case 128:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -370,7 +369,6 @@ BombBoyFigure::BombBoyFigure() : Clip(kFrames) {
   label("hyouzan_go", kHyouzanGo);
   label("hyouzan_go2", kHyouzanGo2);
   label("kuma_chan", kKumaChan);
-  cues({1, 20, 36, kFrames});
 }
 
 void BombBoyFigure::cue(int frame) {
@@ -386,6 +384,7 @@ void BombBoyFigure::cue(int frame) {
     case kFrames:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -396,7 +395,6 @@ Bombs::Bombs() : Clip(kFrames) {
   label("stay", kStay);
   label("b1_go", kB1Go);
   label("b2_go", kB2Go);
-  cues({1, 32, 36, 40, kFrames});
   place<BombArcShot>("b1", kB1Go, kFrames);
   place<BombArcShot>("b2", kB2Go, kFrames);
 }
@@ -416,12 +414,12 @@ void Bombs::cue(int frame) {
       hold();
       r.y_damage_off_F();
       break;
+    default: noCue();
   }
 }
 
 BombArcShot::BombArcShot() : Clip(kFrames) {
   setLook("secret.bakudan.arc");
-  cues({16, kFrames});
   place<BombBlink>("bbb", 1, kFrames);
 }
 
@@ -431,24 +429,25 @@ void BombArcShot::cue(int frame) {
   } else if (frame == kFrames) {
     hold();
     if (name() == "b1") secretRoot(*this).y_damage_on_F("aka");
+  } else {
+    noCue();
   }
 }
 
 BombBlink::BombBlink() : Clip(8) {
   setLook("secret.bakudan.bomb");
   label("tenmetsu", 2);
-  cues({1, 8});
 }
 
 void BombBlink::cue(int frame) {
   if (frame == 1 || frame == 8) hold();
+  else noCue();
 }
 
 // --- arrows ---------------------------------------------------------------------------------
 
 Arrows::Arrows() : Clip(1) {
   setLook("secret.ya");
-  cues({});
   for (int k = 1; k <= 3; ++k) place<ArrowVolley>("y" + std::to_string(k), 1, 1, At{-30.0 + 30 * (k - 1), 0});
   place<ArrowHit>("sasari", 1, 1);
 }
@@ -457,7 +456,6 @@ ArrowVolley::ArrowVolley() : Clip(kFrames) {
   setLook("secret.ya.volley");
   label("stay", kStay);
   label("on", kOn);
-  cues({1, kFrames});
   place<Arrow>("a1", 3, kFrames);
   place<Arrow>("a2", 5, kFrames, At{0, 6});
   place<Arrow>("a3", 7, kFrames, At{0, 12});
@@ -466,15 +464,15 @@ ArrowVolley::ArrowVolley() : Clip(kFrames) {
 void ArrowVolley::cue(int frame) {
   if (frame == 1) gotoAndStop("stay");
   else if (frame == kFrames) hold();
+  else noCue();
 }
 
 Arrow::Arrow() : Clip(kFrames) {
   setLook("secret.ya.arrow");
-  cues({kFrames});
 }
 
 void Arrow::cue(int frame) {
-  if (frame != kFrames) return;
+  if (frame != kFrames) return noCue();
   hold();
   Clip* volley = parent();
   if (Clip* ya = volley ? volley->parent() : nullptr) ya->at("sasari").nextFrame();
@@ -483,7 +481,6 @@ void Arrow::cue(int frame) {
 ArrowHit::ArrowHit() : Clip(kFrames) {
   setLook("secret.ya.hit");
   label("stay", kStay);
-  cues({1, 3, 11, kFrames});
 }
 
 void ArrowHit::cue(int frame) {
@@ -504,6 +501,7 @@ void ArrowHit::cue(int frame) {
       r.y_damage_off_F();
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 

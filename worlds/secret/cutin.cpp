@@ -19,14 +19,11 @@ void velk_b_on_F() {}
 
 // --- the shared pattern -------------------------------------------------------------------
 
-CutInScene::CutInScene(std::string look, Pattern p, std::vector<int> ownCues) : Clip(p.frames), p_(p) {
+CutInScene::CutInScene(std::string look, Pattern p) : Clip(p.frames), p_(p) {
   setLook(std::move(look));
   label("stay", kStay);
   label("on", kOn);
   label("owari", p.owari);
-  std::vector<int> c{1, kArm, p.closing, p.end};
-  c.insert(c.end(), ownCues.begin(), ownCues.end());
-  cues(c);
   place<CutInSkipButton>("skip_b", 1, p.frames, At{400, 740});
 }
 
@@ -63,7 +60,6 @@ void CutInScene::cue(int frame) {
 
 CutInSkipButton::CutInSkipButton() : Clip(1) {
   setLook("secret.cutin.skip");
-  cues({});
   setHitArea(Rect{-40, -20, 80, 40});
 }
 
@@ -72,7 +68,6 @@ CutInDancer::CutInDancer(std::string look, std::string dance, int length, bool l
   setLook(std::move(look));
   label("stay", 2);
   label(std::move(dance), 3);
-  cues({1, totalFrames()});
 }
 
 void CutInDancer::cue(int frame) {
@@ -81,22 +76,24 @@ void CutInDancer::cue(int frame) {
   } else if (frame == totalFrames()) {
     hold();
     if (leads_ && parent()) parent()->gotoAndPlay("owari");
+  } else {
+    noCue();
   }
 }
 
 CutInBlink::CutInBlink(std::string look) : Clip(12) {
   setLook(std::move(look));
   label("tenmetsu", 2);
-  cues({1, 12});
 }
 
 void CutInBlink::cue(int frame) {
   if (frame == 1 || frame == 12) hold();
+  else noCue();
 }
 
 // --- the hatchings ------------------------------------------------------------------------
 
-LilliputCutIn::LilliputCutIn() : CutInScene("secret.cutin.lilliput", {56, 28, 41, 56, true}, {21, 23, 25, 27}) {
+LilliputCutIn::LilliputCutIn() : CutInScene("secret.cutin.lilliput", {56, 28, 41, 56, true}) {
   for (int k = 1; k <= 3; ++k)
     place<CutInDancer>("lp" + std::to_string(k), 1, 27, At{120.0 * k, 420}, std::string("secret.cutin.lilliput.dancer"),
                        std::string("on"), 20 - 2 * k, k == 3);
@@ -111,7 +108,7 @@ void LilliputCutIn::sceneCue(int frame) {
   }
 }
 
-CyclopsCutIn::CyclopsCutIn() : CutInScene("secret.cutin.cyclops", {61, 27, 43, 61, true}, {22, 26}) {
+CyclopsCutIn::CyclopsCutIn() : CutInScene("secret.cutin.cyclops", {61, 27, 43, 61, true}) {
   // Two banzai, a sideways spin, the rocks dropped.
   place<CutInDancer>("c1", 1, 26, At{170, 430}, std::string("secret.cutin.cyclops.dancer"), std::string("banzai"), 36,
                      true);
@@ -128,7 +125,7 @@ void CyclopsCutIn::sceneCue(int frame) {
   }
 }
 
-BombBoyCutIn::BombBoyCutIn() : CutInScene("secret.cutin.bomboy", {180, 159, 163, 180, true}, {17, 28, 46, 64, 158}) {
+BombBoyCutIn::BombBoyCutIn() : CutInScene("secret.cutin.bomboy", {180, 159, 163, 180, true}) {
   place<BombBoyCutInStage>("all", 1, 158, At{240, 420});
 }
 
@@ -154,7 +151,6 @@ BombBoyCutInStage::BombBoyCutInStage() : Clip(kFrames) {
   setLook("secret.cutin.bomboy.stage");
   label("stay", 2);
   label("on", 3);
-  cues({1, 26, 50, kFrames});
   place<CutInBlink>("b1", 1, kFrames, At{-70, 0}, std::string("secret.cutin.bomboy.boy"));
   place<CutInBlink>("b2", 1, kFrames, At{70, 0}, std::string("secret.cutin.bomboy.boy"));
 }
@@ -172,18 +168,19 @@ void BombBoyCutInStage::cue(int frame) {
       hold();
       if (parent()) parent()->gotoAndPlay("owari");
       break;
+    default: noCue();
   }
 }
 
 // --- the shots --------------------------------------------------------------------------------
 
-BottleShotCutIn::BottleShotCutIn() : CutInScene("secret.cutin.sogeki", {80, 60, 72, 80, false}, {}) {}
+BottleShotCutIn::BottleShotCutIn() : CutInScene("secret.cutin.sogeki", {80, 60, 72, 80, false}) {}
 
 void BottleShotCutIn::sceneCue(int frame) {
   if (frame == 72) inWorld("p1").gotoAndStop("bin_ware");
 }
 
-FlaskShotCutIn::FlaskShotCutIn() : CutInScene("secret.cutin.sogeki2", {77, 50, 57, 77, false}, {63}) {}
+FlaskShotCutIn::FlaskShotCutIn() : CutInScene("secret.cutin.sogeki2", {77, 50, 57, 77, false}) {}
 
 void FlaskShotCutIn::sceneCue(int frame) {
   if (frame == 57) {
@@ -196,15 +193,14 @@ void FlaskShotCutIn::sceneCue(int frame) {
 
 // --- the finale's scenes ------------------------------------------------------------------------
 
-MinionKickCutIn::MinionKickCutIn() : CutInScene("secret.cutin.yuusha_zako", {103, 80, 91, 103, false}, {97}) {}
+MinionKickCutIn::MinionKickCutIn() : CutInScene("secret.cutin.yuusha_zako", {103, 80, 91, 103, false}) {}
 
 void MinionKickCutIn::sceneCue(int frame) {
   if (frame == 97) inWorld("yuusha").gotoAndPlay("senmetsu");
 }
 
 FinalBlowCutIn::FinalBlowCutIn()
-    : CutInScene("secret.cutin.saigo", {219, 200, 210, 219, false},
-                 {169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 180, 181, 182, 187, 198}) {
+    : CutInScene("secret.cutin.saigo", {219, 200, 210, 219, false}) {
   place<MutualStrike>("sousai", 120, 169, At{240, 400});
 }
 
@@ -245,7 +241,6 @@ void FinalBlowCutIn::skip() {
 
 MutualStrike::MutualStrike() : Clip(kFrames) {
   setLook("secret.cutin.saigo.sousai");
-  cues({17, kFrames});
 }
 
 void MutualStrike::cue(int frame) {
@@ -256,10 +251,12 @@ void MutualStrike::cue(int frame) {
   } else if (frame == kFrames) {
     hold();
     if (parent()) parent()->play();
+  } else {
+    noCue();
   }
 }
 
-HandshakeCutIn::HandshakeCutIn() : CutInScene("secret.cutin.akushu", {146, 120, 132, 146, false}, {44, 83, 112}) {
+HandshakeCutIn::HandshakeCutIn() : CutInScene("secret.cutin.akushu", {146, 120, 132, 146, false}) {
   // The grinning devil leaves at "owari", so that a skip takes its grin along.
   place<HandshakeDevil>("boss", 1, 119, At{320, 420});
   place<HandshakeDevil>("boss", 120, 146, At{320, 420});
@@ -293,7 +290,6 @@ HandshakeDevil::HandshakeDevil() : Clip(kFrames) {
   setLook("secret.cutin.akushu.devil");
   label("stay", 2);
   label("niyari", 3);
-  cues({1, kFrames});
 }
 
 void HandshakeDevil::cue(int frame) {
@@ -302,6 +298,8 @@ void HandshakeDevil::cue(int frame) {
   } else if (frame == kFrames) {
     hold();
     if (parent()) parent()->play();
+  } else {
+    noCue();
   }
 }
 
@@ -312,7 +310,6 @@ HandshakeHero::HandshakeHero() : Clip(kFrames) {
   label("niyari", 5);
   label("akushu_pre", 13);
   label("akushu", 14);
-  cues({1, 4, 12, 49, kFrames});
 }
 
 void HandshakeHero::cue(int frame) {
@@ -335,6 +332,7 @@ void HandshakeHero::cue(int frame) {
       hold();
       r.clip().at("maku").gotoAndPlay("new_world_on");
       break;
+    default: noCue();
   }
 }
 

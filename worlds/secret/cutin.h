@@ -25,7 +25,7 @@ class CutInScene : public Clip {
     int end;       // the last cue
     bool handsOn;  // junbanNext at the last cue
   };
-  CutInScene(std::string look, Pattern p, std::vector<int> ownCues);
+  CutInScene(std::string look, Pattern p);
   const Pattern& pattern() const { return p_; }
 
  protected:

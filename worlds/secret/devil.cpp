@@ -24,7 +24,6 @@ Devil::Devil() : Clip(kFrames) {
   label("lvl1_be", kLvl1Be);
   label("kuma_chan", kKumaChan);
   label("taoreru", kTaoreru);
-  cues({kStay, kLvl2End, kLvl3End, kBlinkOn, kBlinkOff, kLvl4End, kKumaChanEnd, kTaoreruEnd});
 
   place<DevilForm1>("boss", 1, kForm2From - 1);
   place<DevilForm2>("boss", kForm2From, kForm3From - 1);
@@ -70,6 +69,7 @@ void Devil::cue(int frame) {
     case kTaoreruEnd:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -79,7 +79,6 @@ DevilForm1::DevilForm1() : Clip(kFrames) {
   setLook("secret.devil.form1");
   label("stay", kStay);
   label("doshin", kDoshin);
-  cues({1, kCheck, kStomp, kEnd});
   place<SmallQuake>("zishin", 1, kFrames);
 }
 
@@ -109,6 +108,7 @@ void DevilForm1::cue(int frame) {
       worldEnd(*this);
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 
@@ -118,7 +118,6 @@ DevilForm2::DevilForm2() : Clip(kFrames) {
   setLook("secret.devil.form2");
   label("stay", kStay);
   label("doshin", kDoshin);
-  cues({1, kCheck, kDoshin});
   place<DevilForm2Body>("body", 1, kFrames);
   place<SmallQuake>("zishin", 1, kFrames);
 }
@@ -142,6 +141,7 @@ void DevilForm2::cue(int frame) {
     case kDoshin:
       at("body").gotoAndPlay("on");
       break;
+    default: noCue();
   }
 }
 
@@ -149,7 +149,6 @@ DevilForm2Body::DevilForm2Body() : Clip(kFrames) {
   setLook("secret.devil.form2.body");
   label("stay", kStay);
   label("on", kOn);
-  cues({1, kStomp, kEnd});
 }
 
 void DevilForm2Body::cue(int frame) {
@@ -170,6 +169,7 @@ void DevilForm2Body::cue(int frame) {
       if (Clip* form = parent()) form->gotoAndStop("stay");
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 
@@ -179,7 +179,6 @@ DevilForm3::DevilForm3() : Clip(kFrames) {
   setLook("secret.devil.form3");
   label("stay", kStay);
   label("doshin", kDoshin);
-  cues({1, kCheck, kDoshin, kAgain});
   place<DevilForm3Body>("body", 1, kFrames);
   place<SmallQuake>("zishin", 1, kFrames);
 }
@@ -208,6 +207,7 @@ void DevilForm3::cue(int frame) {
       // which now ends the turn.
       gotoAndPlay("stay");
       break;
+    default: noCue();
   }
 }
 
@@ -215,7 +215,6 @@ DevilForm3Body::DevilForm3Body() : Clip(kFrames) {
   setLook("secret.devil.form3.body");
   label("stay", kStay);
   label("on", kOn);
-  cues({1, kStomp, kEnd});
 }
 
 void DevilForm3Body::cue(int frame) {
@@ -237,6 +236,7 @@ void DevilForm3Body::cue(int frame) {
     case kEnd:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -245,7 +245,6 @@ void DevilForm3Body::cue(int frame) {
 DevilStillForm::DevilStillForm(std::string look) : Clip(kFrames) {
   setLook(std::move(look));
   label("stay", kStay);
-  cues({1, kEnd});
 }
 
 void DevilStillForm::cue(int frame) {
@@ -258,6 +257,7 @@ void DevilStillForm::cue(int frame) {
       worldEnd(*this);
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 

@@ -15,12 +15,11 @@ DevilExperienceMarker::DevilExperienceMarker() : Clip(1) {
   visible = false;
   mouseEnabled = false;
   mouseChildren = false;
-  cues({1});
   place<DevilUpEffect>("b", 1, 1);
 }
 
 void DevilExperienceMarker::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   auto& r = secretRoot(*this);
   // From here on a hand-on parks the turn until the devil has taken the point.
   r.boss_lvl_up_chu = true;
@@ -41,7 +40,6 @@ DevilUpEffect::DevilUpEffect() : Clip(kFrames) {
   mouseEnabled = false;
   mouseChildren = false;
   label("on", kOn);
-  cues({1, kPreviewRest, kLvUp, kFly, kGone});
   place<DevilSparkLoop>("loop", 1, kFrames);
 }
 
@@ -69,6 +67,7 @@ void DevilUpEffect::cue(int frame) {
     case kGone:
       removeSelf();
       break;
+    default: noCue();
   }
 }
 
@@ -91,7 +90,6 @@ void DevilUpEffect::flyOneFrame() {
 
 DevilSparkLoop::DevilSparkLoop() : Clip(3) {
   setLook("secret.devil_up.loop");
-  cues({});
 }
 
 // --- DevilPositionProbe ---------------------------------------------------------------------
@@ -101,11 +99,10 @@ DevilPositionProbe::DevilPositionProbe() : Clip(2) {
   visible = false;
   mouseEnabled = false;
   label("non", 2);
-  cues({1});
 }
 
 void DevilPositionProbe::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   auto& r = secretRoot(*this);
   Point p = localToGlobal({0, 0});
   r.boss_x = p.x;

@@ -11,7 +11,6 @@ DevilStatusPanel::DevilStatusPanel() : Clip(kFrames) {
   setLook("secret.boss_st");
   label("stay", kStay);
   label("on", kOn);
-  cues({1, kUp});
   place<DevilStatusLayout>("ppp", kOn, kFrames);
 }
 
@@ -23,12 +22,12 @@ void DevilStatusPanel::cue(int frame) {
     case kUp:
       hold();
       break;
+    default: noCue();
   }
 }
 
 DevilStatusLayout::DevilStatusLayout() : Clip(kLayouts) {
   setLook("secret.boss_st.layout");
-  cues({1, 2, 3, 4});
   // The artwork's heart counts and rows per layout.
   constexpr int kCounts[kLayouts] = {20, 28, 36, 42};
   constexpr int kColumns[kLayouts] = {10, 14, 12, 14};

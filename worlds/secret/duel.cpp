@@ -22,8 +22,6 @@ Clip& worldAt(Clip& c, std::string_view path) {
 // --- DuelDevil -----------------------------------------------------------------------------------
 
 DuelDevil::DuelDevil() {
-  cues({kStay, kLvl2End, kLvl3End, kBlinkOn, kBlinkOff, kLvl4End, kKumaChanEnd, kTaoreruEnd, kDuel4, kLvlDown4, kDuel3,
-        kLvlDown3, kDuel2, kLvlDown2, kDuel1, kForm1Again});
   // Each form lives from the "lvl_down" before its stop frame.
   place<DevilForm4>("boss", kDuel4, kLvlDown4 - 1);
   place<DevilForm3Duel>("boss", kLvlDown4, kLvlDown3 - 1);
@@ -104,8 +102,6 @@ DuelForm::DuelForm(std::string look, int tail, std::vector<int> ownCues)
   label("energy_dan", energy_);
   label("energy_dan_off", energyOff_);
   label("die", die_);
-  for (int f : {1, energyLoop_, energyOffEnd_, dieEnd_}) ownCues.push_back(f);
-  cues(ownCues);
 }
 
 Clip& DuelForm::inWorld(std::string_view path) { return worldAt(*this, path); }
@@ -135,6 +131,7 @@ DevilForm1Duel::DevilForm1Duel() : DuelForm("secret.devil.duel1", 3, {46, 51}) {
 void DevilForm1Duel::attackCue(int frame) {
   if (frame == 46) strike();
   else if (frame == 51) hold();
+  else noCue();
 }
 
 DevilForm2Duel::DevilForm2Duel() : DuelForm("secret.devil.duel2", 22, {21}) {
@@ -146,6 +143,8 @@ void DevilForm2Duel::attackCue(int frame) {
   if (frame == 21) {
     hold();
     at("body").gotoAndPlay("kougeki");
+  } else {
+    noCue();
   }
 }
 
@@ -153,7 +152,6 @@ DevilForm2DuelBody::DevilForm2DuelBody() : Clip(kFrames) {
   setLook("secret.devil.duel2.body");
   label("stay", 2);
   label("kougeki", 3);
-  cues({1, 57, kFrames});
 }
 
 void DevilForm2DuelBody::cue(int frame) {
@@ -163,6 +161,8 @@ void DevilForm2DuelBody::cue(int frame) {
     worldAt(*this, "yuusha.sentou").gotoAndPlay("enemy");
   } else if (frame == kFrames) {
     hold();
+  } else {
+    noCue();
   }
 }
 
@@ -179,6 +179,8 @@ void DevilForm3Duel::attackCue(int frame) {
     swap();
   } else if (frame == 35) {
     hold();
+  } else {
+    noCue();
   }
 }
 
@@ -246,17 +248,18 @@ void DevilForm4::attackCue(int frame) {
       hold();
       inWorld("yuusha").gotoAndPlay("boss_att");  // no blinks, no armour lost
       break;
+    default: noCue();
   }
 }
 
 DevilFlame::DevilFlame() : Clip(20) {
   setLook("secret.devil.duel4.honoo");
-  cues({13, 20});
 }
 
 void DevilFlame::cue(int frame) {
   if (frame == 13) worldAt(*this, "yuusha.sentou").gotoAndPlay("enemy");
   else if (frame == 20) hold();
+  else noCue();
 }
 
 }  // namespace velk

@@ -44,7 +44,7 @@ class DuelForm : public Clip {
 
  protected:
   void cue(int frame) override;
-  virtual void attackCue(int frame) {}
+  virtual void attackCue(int frame) { noCue(); }
   // The devil's hit on the hero: the battle script plays from "enemy".
   void strike();
   Clip& inWorld(std::string_view path);

@@ -9,7 +9,6 @@ Egg::Egg() : Clip(kFrames) {
   setLook("secret.egg");
   label("stay", kStay);
   label("on", kOn);
-  cues({1, kLilliput, 19, kCyclops, 29, kThird, 39, kLater, kIdle});
 }
 
 bool Egg::errand(bool thirdStep) {
@@ -81,6 +80,7 @@ void Egg::cue(int frame) {
     case kIdle:
       idle();
       break;
+    default: noCue();
   }
 }
 

@@ -37,7 +37,6 @@ ExperienceMeter::ExperienceMeter() : Clip(kFrames) {
   label("on", kOn);
   label("off", kOff);
   label("bakuhatu", kBakuhatu);
-  cues({1, kPlayOn, kOpen, kClosed, kDevilLvl4, kBurst});
   place<MeterGauge>("meter", 1, 1);
   place<MeterGauge>("meter", kGaugeFrom, kGaugeTo);
 }
@@ -81,12 +80,12 @@ void ExperienceMeter::cue(int frame) {
       if (r.boss_lvl < SecretWorldState::kDevilMaxLevel) r.boss_lvl += 1;
       hold();
       break;
+    default: noCue();
   }
 }
 
 MeterBar::MeterBar() : Clip(1) {
   setLook("secret.exp_meter.beta");
-  cues({});
 }
 
 // --- MeterGauge ----------------------------------------------------------------------------
@@ -95,7 +94,6 @@ MeterGauge::MeterGauge() : Clip(kFrames) {
   setLook("secret.exp_meter.gauge");
   label("stay", kStay);
   label("on", kOn);
-  cues({kReset, kOn});
   place<MeterBar>("beta", 1, kFrames);
   place<ExperienceBand>("obi", 1, kFrames);
 }
@@ -109,6 +107,7 @@ void MeterGauge::cue(int frame) {
       secretRoot(*this).se_F("meter_up");
       onEnterFrame([this] { slide(); });
       break;
+    default: noCue();
   }
 }
 
@@ -153,7 +152,6 @@ ExperienceBand::ExperienceBand() : Clip(kFrames) {
   label("on", kOn);
   label("lvl_up", kLvlUp);
   label("be", kBe);
-  cues({1, kOnEnd, kBlinkReset, kBlink});
   place<BandColour>("ppp", 1, kFrames);
 }
 
@@ -207,6 +205,7 @@ void ExperienceBand::cue(int frame) {
         gotoAndPlay("be");  // keep blinking until the step hands on
       }
       break;
+    default: noCue();
   }
 }
 
@@ -214,11 +213,10 @@ void ExperienceBand::cue(int frame) {
 
 BandColour::BandColour() : Clip(4) {
   setLook("secret.exp_meter.band_colour");
-  cues({1});
 }
 
 void BandColour::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   gotoAndStop(std::clamp(secretRoot(*this).boss_lvl, 1, 4));
 }
 

@@ -34,9 +34,6 @@ Iceberg::Iceberg() : Clip(kFrames) {
   label("senmetsu_lvl2", 342);
   label("senmetsu_lvl1_deko", 358);
   label("senmetsu_lvl1_flat", 374);
-  cues({1, kUnplacedStop, kChoice, kShard, kBokoOn, kBokoBack, kKooriYukiEnd, kPeak, kPeakIdle, kFlatOn, kFlatBack,
-        kIkeIdle, kChuBossEnd, kChuBossIdle, kDekoCheck, kSnowBlink, kLvl2On, kHorn, kHornIdle, kBlinkLoop, kDodai,
-        kRise, kDodaiEnd, kDodaiIdle, kKougeki, 279, 287, 292, 300, 312, 321, 332, 341, 357, 364, 373, 380, 389});
   place<IcebergCorner>("dekoboko", 1, kFrames);
   place<IcebergTip>("hyouzan", 1, kFrames, At{0, -50});
   place<IceCat>("ice_cat", 1, kFrames, At{30, -20});
@@ -151,6 +148,7 @@ void Iceberg::cue(int frame) {
     case 364:
       if (r.yuki_hyouzan) at("dekoboko").gotoAndPlay("senmetsu");
       break;
+    default: noCue();
   }
 }
 
@@ -166,8 +164,6 @@ IcebergCorner::IcebergCorner() : Clip(kFrames) {
   label("senmetsu_mizu", kSenmetsuMizu);
   label("boko_flat", kBokoFlat);
   label("senmetsu", kSenmetsu);
-  cues({1, kStay, kDeko, kToDekoFlat, kYukiOn, kSnowLies, kLvl2, kBlinkEnd, kFlat, kBoko, kToBokoFlat, kAmeOn,
-        kAmeEnd, kSenmetsuMizuEnd, kBokoFlatEnd, kSenmetsuEnd});
   place<IceShard>("koori", 1, kFrames);
 }
 
@@ -220,6 +216,7 @@ void IcebergCorner::cue(int frame) {
       r.dekoboko_LU_ST = "FLAT";
       gotoAndPlay("stay");
       break;
+    default: noCue();
   }
 }
 
@@ -232,7 +229,6 @@ IceShard::IceShard() : Clip(kFrames) {
   label("kougeki", 22);
   label("be", 23);
   label("senmetsu_lvl1_boko", 72);
-  cues({1, 21, 51, 62, 71, 86});
   place<RestingStandIn>("uu", 1, kFrames, At{}, RestingStandIn::Labels{"stay", "off"},
                         std::string("secret.iceberg.shard_ice"));
   place<IceShardHit>("atari", 23, 50);
@@ -263,12 +259,12 @@ void IceShard::cue(int frame) {
     case 86:
       hold();
       break;
+    default: noCue();
   }
 }
 
 IceShardHit::IceShardHit() : Clip(13) {
   setLook("secret.iceberg.shard_hit");
-  cues({6, 13});
 }
 
 void IceShardHit::cue(int frame) {
@@ -278,7 +274,7 @@ void IceShardHit::cue(int frame) {
     r.damage_F(1);
     return;
   }
-  if (frame != 13) return;
+  if (frame != 13) return noCue();
   hold();
   r.y_damage_off_F();
   auto* shard = dynamic_cast<IceShard*>(parent());
@@ -299,7 +295,6 @@ IcebergTip::IcebergTip() : Clip(kFrames) {
   label("cyclops", 3);
   label("lilliput2", 21);
   label("lilliput", 85);
-  cues({1, 9, 20, 47, 49, 84, 112, 114, 143, 154, 166, 178, 190, 202, 214, 227});
 }
 
 void IcebergTip::cue(int frame) {
@@ -353,13 +348,13 @@ void IcebergTip::cue(int frame) {
       worldEnd(*this);  // everything has turned into bears
       hold();
       break;
+    default: noCue();
   }
 }
 
 IcebergTrip::IcebergTrip() : Clip(kFrames) {
   setLook("secret.iceberg.trip");
   label("on", 2);
-  cues({1, kFrames});
 }
 
 void IcebergTrip::cue(int frame) {
@@ -367,7 +362,7 @@ void IcebergTrip::cue(int frame) {
     gotoAndPlay("on");
     return;
   }
-  if (frame != kFrames) return;
+  if (frame != kFrames) return noCue();
   hold();
   inWorld(*this, "p2.hyouzan").gotoAndPlay(IcebergTip::arrival(secretRoot(*this)));
 }
@@ -378,7 +373,6 @@ IceCat::IceCat() : Clip(kFrames) {
   setLook("secret.iceberg.ice_cat");
   label("stay", 2);
   label("on", 3);
-  cues({1, kFrames});
 }
 
 void IceCat::cue(int frame) {
@@ -386,7 +380,7 @@ void IceCat::cue(int frame) {
     gotoAndStop("stay");
     return;
   }
-  if (frame != kFrames) return;
+  if (frame != kFrames) return noCue();
   hold();
   inWorld(*this, "uzumaki").gotoAndPlay("on");
 }
@@ -399,7 +393,6 @@ Whirlpool::Whirlpool() : Clip(kFrames) {
   label("on_lvl2", 67);
   label("on_lvl1_deko", 78);
   label("on_lvl1_flat", 92);
-  cues({1, 41, 42, 47, 53, 58, 59, 66, 77, 91, 101});
   using K = WhirlArc::Kind;
   auto arcs = [&](int first, int last, K kind, int n) {
     for (int i = 1; i <= n; ++i) {
@@ -441,16 +434,12 @@ void Whirlpool::cue(int frame) {
     case 101:
       hold();
       break;
+    default: noCue();
   }
 }
 
 WhirlArc::WhirlArc(Kind kind) : Clip(kind == Kind::Plain ? 45 : kind == Kind::Flat ? 32 : 36), kind_(kind) {
   setLook("secret.iceberg.whirl_arc");
-  switch (kind) {
-    case Kind::Plain: cues({14, 21, 33, 45}); break;
-    case Kind::Flat: cues({8, 13, 23, 32}); break;
-    case Kind::Mound: cues({13, 17, 27, 36}); break;
-  }
   place<RestingStandIn>("uuu", 1, totalFrames(), At{}, RestingStandIn::Labels{"k1", "k2", "k3"},
                         std::string("secret.iceberg.whirl_ice"));
 }
@@ -477,6 +466,8 @@ void WhirlArc::cue(int frame) {
   } else if (frame == end) {
     if (last) r.y_damage_off_F();
     hold();
+  } else {
+    noCue();
   }
 }
 

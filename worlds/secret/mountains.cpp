@@ -13,7 +13,6 @@ NearMountains::NearMountains() : Clip(kFrames) {
   label("stay", kStay);
   label("on", kOn);
   label("non_hurasuko", kNoFlask);  // shown without the flask (the Cyclops took it)
-  cues({1, kEnd});
   place<MountainVolcano>("kazan1", 1, kFrames, At{120, 0});
   place<MountainVolcano>("kazan2", 1, kFrames, At{360, 10});
 }
@@ -29,6 +28,7 @@ void NearMountains::cue(int frame) {
       hold();
       r.hurasuko = 1;  // the flask now stands on the mountains
       break;
+    default: noCue();
   }
 }
 
@@ -37,7 +37,6 @@ MountainVolcano::MountainVolcano() : Clip(kFrames) {
   label("stay", kStay);
   label("on", kOn);
   label("off", kOff);
-  cues({1, kBurning, kOut});
 }
 
 void MountainVolcano::cue(int frame) {
@@ -49,6 +48,7 @@ void MountainVolcano::cue(int frame) {
     case kBurning:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -59,7 +59,6 @@ FarMountains::FarMountains(Maker makeMoon) : Clip(kFrames) {
   label("stay", kStay);
   label("on", kOn);
   label("kuma_chan", kKumaChan);
-  cues({1, kMoon, kSky});
   if (makeMoon) placeWith("tsuki", 1, kFrames, At{390, -90}, std::move(makeMoon));
   else place<RestingStandIn>("tsuki", 1, kFrames, At{390, -90}, RestingStandIn::Labels{"stay", "on"},
                              std::string("secret.stand_in.tsuki"));
@@ -80,6 +79,7 @@ void FarMountains::cue(int frame) {
       hold();
       inWorld(*this, "sora").gotoAndPlay("kuma_chan");
       break;
+    default: noCue();
   }
 }
 

@@ -36,9 +36,6 @@ PoisonSwamp::PoisonSwamp() : Clip(kFrames) {
   label("hurasuko_ware", kHurasukoWare);
   label("senmetsu_lvl1_flat", 190);
   label("senmetsu_lvl1_boko", 211);
-  cues({1, kChoice, kBinNomiIdle, kOnSnow, kBinToYukiIdle, kBokoIdle, kHanbunGone, kHanbunIdle, kMizuIdle, kSunk,
-        kSunkIdle, kShot, kBloodSoak, kBloodRest, kBloodIdle, kHandBirth, kHandOn, kHandIdle, kSenmetsuFlatEnd,
-        kSenmetsuBokoEnd});
   place<PoisonCorner>("dekoboko", 1, kFrames);
   place<BottleBreak>("ware", kBinWare, kBloodIdle);
   place<FlaskBreak>("ware", kHurasukoWare, kHandIdle);
@@ -117,6 +114,7 @@ void PoisonSwamp::cue(int frame) {
     case kSenmetsuBokoEnd:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -136,9 +134,6 @@ PoisonCorner::PoisonCorner() : Clip(kFrames) {
   label("deko_flat", kDekoFlat);
   label("koori_on", kKooriOn);
   label("koori_off", kKooriOff);
-  cues({1, kBoko, kToFlat, kMizu, kMizuEnd, kChiEnd, kSenmetsuChiEnd, kDokuSoak, kDokuEnd, kHandUp, kSenmetsuSound,
-        kSenmetsuEnd, kFlatEnd, kDeko, kToDekoFlat, kKumaChanEnd, kBearNoseEnd, kDekoFlatEnd, kTailEnd, kKooriOnEnd,
-        kKooriOffEnd});
   place<BottleSnow>("yuki", 1, kFrames);
   // The pools smoke and bubble until the hand has risen.
   place<PoisonSmoke>("kemuri1", kChiNoIke, kHandUp, At{-20, -6});
@@ -224,6 +219,7 @@ void PoisonCorner::cue(int frame) {
       gotoAndStop("stay");
       r.dekoboko_LD_ST = "FLAT";
       break;
+    default: noCue();
   }
 }
 
@@ -238,7 +234,6 @@ BottleSnow::BottleSnow() : Clip(kFrames) {
   label("bin_on_yuki", 61);
   label("senmetsu_bin_nomi", 80);
   label("senmetsu_bin_on_yuki", 91);
-  cues({1, 14, 21, 29, 36, 60, 79, 90, 104, 112});
 }
 
 void BottleSnow::cue(int frame) {
@@ -268,6 +263,7 @@ void BottleSnow::cue(int frame) {
     case 104:
       if (parent()) parent()->gotoAndPlay("koori_off");
       break;
+    default: noCue();
   }
 }
 
@@ -275,22 +271,20 @@ void BottleSnow::cue(int frame) {
 
 BottleBreak::BottleBreak() : Clip(30) {
   setLook("secret.poison.bottle_break");
-  cues({30});
 }
 
 void BottleBreak::cue(int frame) {
-  if (frame != 30) return;
+  if (frame != 30) return noCue();
   hold();
   inWorld(*this, "p1.dekoboko").gotoAndPlay("chi_no_ike");  // a blood pool
 }
 
 FlaskBreak::FlaskBreak() : Clip(36) {
   setLook("secret.poison.flask_break");
-  cues({36});
 }
 
 void FlaskBreak::cue(int frame) {
-  if (frame != 36) return;
+  if (frame != 36) return noCue();
   auto& r = secretRoot(*this);
   hold();
   if (!above(r.m(1), 2)) r.m(1) = Level{3};  // never lowers it
@@ -308,7 +302,6 @@ PoisonSoak::PoisonSoak() : Clip(kFrames) {
   label("kougeki_doku_no_ike", 79);
   label("senmetsu_chi", 106);
   label("senmetsu", 117);
-  cues({1, kEnd, 37, 48, 53, 63, 78, 79, 85, 90, 95, 105, 108, 116, 118, 126});
   place<DevilExperienceMarker>("m1", 10, 10);  // the blood reaches the orb
   place<DevilExperienceMarker>("d", 25, 25);   // the stain spreads
 }
@@ -361,6 +354,7 @@ void PoisonSoak::cue(int frame) {
     case 118:
       r.se_F("senmetsu");
       break;
+    default: noCue();
   }
 }
 
@@ -372,7 +366,6 @@ PoisonHand::PoisonHand() : Clip(kFrames) {
   label("on", kOn);
   label("kougeki", kKougeki);
   label("senmetsu", kSenmetsu);
-  cues({1, kOn, kRest, kEnd});
   place<PoisonHandBirth>("tanjou", 1, kFrames);
   place<PoisonHandAttack>("kougeki", kKougeki, kRest);
 }
@@ -392,6 +385,7 @@ void PoisonHand::cue(int frame) {
       hold();
       inWorld(*this, "p1.dekoboko").gotoAndPlay("senmetsu");  // the hand has swept
       break;
+    default: noCue();
   }
 }
 
@@ -399,7 +393,6 @@ PoisonHandBirth::PoisonHandBirth() : Clip(kFrames) {
   setLook("secret.poison.hand_birth");
   label("stay", 2);
   label("on", 3);
-  cues({1, 11, kFrames});
   place<LevelMarker>("m1", 30, 30);  // the hand: the top level
   place<DevilExperienceMarker>("d", 40, 40);
 }
@@ -418,13 +411,13 @@ void PoisonHandBirth::cue(int frame) {
       hold();
       r.doku_hand_tanjou_chu = false;
       break;
+    default: noCue();
   }
 }
 
 PoisonHandAttack::PoisonHandAttack() : Clip(kFrames) {
   setLook("secret.poison.hand_attack");
   label("on", 2);
-  cues({1, 24, 25, 26, 27, 47, 49});
 }
 
 void PoisonHandAttack::cue(int frame) {
@@ -445,6 +438,7 @@ void PoisonHandAttack::cue(int frame) {
     case 49:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -454,7 +448,6 @@ PoisonSmoke::PoisonSmoke() : Clip(kFrames) {
   setLook("secret.poison.smoke");
   label("stay", kStay);
   label("on", kOn);
-  cues({1, kStay, kEnd});
   place<SmokePiece>("k1", kOn, kEnd - 1, At{-6, 0});
   place<SmokePiece>("k2", kOn + 6, kEnd - 1, At{6, -8});
 }
@@ -478,16 +471,16 @@ void PoisonSmoke::cue(int frame) {
     case kEnd:
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 
 SmokePiece::SmokePiece() : Clip(5) {
   setLook("secret.poison.smoke_piece");
-  cues({1});
 }
 
 void SmokePiece::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   double s = 0.7 + decoration(*this) * 0.6;
   scaleX = scaleY = s;
   gotoAndStop(1 + static_cast<int>(decoration(*this) * totalFrames()) % totalFrames());
@@ -502,7 +495,6 @@ PoisonStainedFace::PoisonStainedFace() : Clip(5) {
   label("doku", 3);
   label("senmetsu_chi", 4);
   label("senmetsu", 5);
-  cues({1, 2, 3, 4, 5});
   place<PoisonStain>("velk_chi", 1, 5, At{}, std::string("secret.velk_chi"));
   place<PoisonStain>("velk_doku", 1, 5, At{}, std::string("secret.velk_doku"));
 }
@@ -513,12 +505,12 @@ PoisonStain::PoisonStain(std::string look) : Clip(8) {
   setLook(std::move(look));
   label("stay", 2);
   label("tenmetsu", 3);
-  cues({1, 8});
 }
 
 void PoisonStain::cue(int frame) {
   if (frame == 1) gotoAndStop("stay");
   else if (frame == 8) gotoAndPlay("tenmetsu");
+  else noCue();
 }
 
 }  // namespace velk

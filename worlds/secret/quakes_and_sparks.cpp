@@ -14,7 +14,6 @@ SmallQuake::SmallQuake() : Clip(kFrames) {
   mouseEnabled = false;
   label("stay", kStay);
   label("on", kOn);
-  cues({1, kStay, kShake, kLoop});
 }
 
 void SmallQuake::cue(int frame) {
@@ -53,6 +52,7 @@ void SmallQuake::cue(int frame) {
     case kLoop:
       gotoAndPlay("on");
       break;
+    default: noCue();
   }
 }
 
@@ -63,7 +63,6 @@ DevilLevelSpark::DevilLevelSpark() : Clip(kFrames) {
   mouseEnabled = false;
   label("stay", kStay);
   label("on", kOn);
-  cues({1, kLvUp, kEnd});
 }
 
 void DevilLevelSpark::cue(int frame) {
@@ -77,6 +76,7 @@ void DevilLevelSpark::cue(int frame) {
     case kEnd:
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 

@@ -40,9 +40,6 @@ SecretHero::SecretHero() : Clip(kFrames) {
   label("saigo", kSaigo);
   label("taoreru", kTaoreru);
   label("ousama", kOusama);
-  cues({1, 12, 34, 39, 98, 105, kLilliput, kCyclops, kBomboy, kVolcano, kIceberg, kCloud, kPoison, kKick,
-        kSLilliput, kSCyclops, kSBomboy, kSVolcano, kSIceberg, kSCloud, kSPoison, kBackground, kStUp, kDuel,
-        kFirstStrike, kHit, kHitEnd, kSaigoCutIn, kKing, kKingHeals, kFrames});
   place<SecretBattleScript>("sentou", 1, kFrames);
   place<SecretHeroFigure>("ppp", 1, kFrames);
   place<ArmourFly>("huttobi", 1, kFrames);
@@ -115,6 +112,7 @@ void SecretHero::cue(int frame) {
     case kFrames:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -316,8 +314,6 @@ SecretBattleScript::SecretBattleScript() : Clip(kFrames) {
   label("enemy_be", kEnemyBe);
   label("on_energy", kOnEnergy);
   label("energy_be", kEnergyBe);
-  cues({1, kHeroHit, kOnBe, kOnBe + 1, kHeroHitEnd, kEnemy, kEnemyBe, kEnemyBe + 1, kEnemyEnd, kOnEnergy, kEnergyBe,
-        kEnergyBe + 1, kEnergyEnd});
 }
 
 Clip& SecretBattleScript::inWorld(std::string_view path) { return worldAt(*this, path); }
@@ -399,6 +395,7 @@ void SecretBattleScript::cue(int frame) {
         inWorld("yuusha.ppp").gotoAndPlay("energy_off");
       }
       break;
+    default: noCue();
   }
 }
 
@@ -443,7 +440,6 @@ SecretHeroFigure::SecretHeroFigure() : Clip(kFrames) {
   label("kabuto", 6);
   label("energy_dan", 7);
   label("energy_off", 59);
-  cues({1, 2, 3, 4, 5, 6, 58, 62, 71});
 }
 
 void SecretHeroFigure::cue(int frame) {
@@ -470,6 +466,7 @@ void SecretHeroFigure::cue(int frame) {
     case 6:
       hold();  // a pose or a flash: rests
       break;
+    default: noCue();
   }
 }
 
@@ -478,7 +475,6 @@ ArmourFly::ArmourFly() : Clip(kFrames) {
   label("stay", 2);
   label("tate", 3);
   label("kabuto", 21);
-  cues({1, 7, 20, 21, kFrames});
 }
 
 void ArmourFly::cue(int frame) {
@@ -499,6 +495,7 @@ void ArmourFly::cue(int frame) {
       hold();
       worldAt(*this, "yuusha.ppp").gotoAndPlay("energy_dan");
       break;
+    default: noCue();
   }
 }
 
@@ -508,7 +505,6 @@ SecretKing::SecretKing() : Clip(kFrames) {
   setLook("secret.hero.king");
   label("stay", 2);
   label("on", 3);
-  cues({1, 553, 570, kFrames});
 }
 
 void SecretKing::cue(int frame) {
@@ -530,12 +526,12 @@ void SecretKing::cue(int frame) {
         hero->play();
       }
       break;
+    default: noCue();
   }
 }
 
 FallenDevil::FallenDevil() : Clip(1) {
   setLook("secret.hero.fallen_devil");
-  cues({});
   place<DevilWaking>("me", 1, 1);
 }
 
@@ -543,22 +539,21 @@ DevilWaking::DevilWaking() : Clip(kFrames) {
   setLook("secret.hero.fallen_devil.me");
   label("stay", 2);
   label("on", 3);
-  cues({1, kFrames});
   place<DevilLunge>("tobikakari", kFrames, kFrames);
 }
 
 void DevilWaking::cue(int frame) {
   if (frame == 1) gotoAndStop("stay");
   else if (frame == kFrames) hold();
+  else noCue();
 }
 
 DevilLunge::DevilLunge() : Clip(kFrames) {
   setLook("secret.hero.fallen_devil.lunge");
-  cues({kFrames});
 }
 
 void DevilLunge::cue(int frame) {
-  if (frame != kFrames) return;
+  if (frame != kFrames) return noCue();
   hold();
   worldAt(*this, "anime_akushu").gotoAndPlay("on");
 }
@@ -569,7 +564,6 @@ BearNose::BearNose() : Clip(kFrames) {
   setLook("secret.kumachan_hana");
   label("stay", 2);
   label("on", 3);
-  cues({1, 7, kFrames});
 }
 
 void BearNose::cue(int frame) {
@@ -587,6 +581,7 @@ void BearNose::cue(int frame) {
       hold();
       worldAt(*this, "haikei_ushiro").gotoAndPlay("kuma_chan");
       break;
+    default: noCue();
   }
 }
 
@@ -595,17 +590,16 @@ void BearNose::cue(int frame) {
 HeroStride::HeroStride() : Clip(kFrames) {
   setLook("secret.hero.douki");
   visible = false;
-  cues({});
 }
 
 HeroBody::HeroBody() : Clip(HeroStride::kFrames) {
   setLook("secret.hero.p");
-  cues({1});
   place<HeroSync>("douki", 1, HeroStride::kFrames);
 }
 
 void HeroBody::cue(int frame) {
   if (frame == 1) hold();  // the sync moves it
+  else noCue();
 }
 
 // The parent's parent is the hero; its stride says which frame to show.

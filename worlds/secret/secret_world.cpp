@@ -138,10 +138,7 @@ TerrainCorner::TerrainCorner(Corner corner, int totalFrames)
   label("flat2", kFlat2);
   label(sinksFirst ? "deko" : "boko", kSecond);
   label("flat3", kFlat3);
-  cues(cycleCues());
 }
-
-std::vector<int> TerrainCorner::cycleCues() { return {1, kFirst, kFlat2, kSecond, kFlat3, kCycleEnd}; }
 
 void TerrainCorner::cue(int frame) {
   auto& r = secretRoot(*this);
@@ -171,6 +168,7 @@ void TerrainCorner::cue(int frame) {
     case kCycleEnd:
       gotoAndPlay(kFlat);  // round again: the next stomp makes the first change
       break;
+    default: noCue();
   }
 }
 
@@ -197,7 +195,6 @@ SecretElementStandIn::SecretElementStandIn(int slot) : Clip(10), slot_(slot) {
   setLook("secret.element_stand_in." + slotName(slot));
   label("stay", 2);
   label("on", 3);
-  cues({1, 3, 8, 10});
   Corner c;
   if (slotCorner(slot, c)) place<TerrainCorner>("dekoboko", 1, 10, At{}, c);
 }
@@ -219,6 +216,7 @@ void SecretElementStandIn::cue(int frame) {
     case 10:
       idle();
       break;
+    default: noCue();
   }
 }
 
@@ -226,7 +224,6 @@ void SecretElementStandIn::cue(int frame) {
 
 SecretHeroHearts::SecretHeroHearts() : Clip(1) {
   setLook("secret.hero_hearts");
-  cues({1});
   constexpr int kColumns = 14;
   constexpr double kStep = 16;
   for (int k = 1; k <= 42; ++k)
@@ -235,7 +232,7 @@ SecretHeroHearts::SecretHeroHearts() : Clip(1) {
 }
 
 void SecretHeroHearts::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   stopHearts(*this);
   secretRoot(*this).heart_set_himitsu_F();
 }
@@ -278,9 +275,6 @@ SecretWorld::SecretWorld(SecretWorldParts parts) : SecretWorldBase(kFrames) {
   label("st_up", kStUp);
   label("st_dis", kStDis);
   label("st_dis_stay", kStDisStay);
-  std::vector<int> cueFrames{1, kKazanEnd, kNaosuKazanOff, kNaosuEnd, kSameruEnd, kStUpPanel, kStUpEnd};
-  for (int f = kStDis + 1; f <= kStDisStay; ++f) cueFrames.push_back(f);
-  cues(cueFrames);
 
   const int last = kFrames;
   auto piece = [&](const std::string& name, RestingStandIn::Labels labels, At at = {}) {
@@ -391,6 +385,7 @@ void SecretWorld::cue(int frame) {
       hold();
       at("yuusha").gotoAndPlay("boss_sen_kaishi");
       break;
+    default: noCue();
   }
 }
 

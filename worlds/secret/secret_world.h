@@ -53,8 +53,6 @@ class TerrainCorner : public Clip {
 
  protected:
   void cue(int frame) override;
-  // The frames TerrainCorner::cue answers, for a derived class's cue list.
-  static std::vector<int> cycleCues();
 
  private:
   Corner corner_;

@@ -15,7 +15,6 @@ Sky::Sky() : Clip(kFrames) {
   label("stay", kStay);
   label("yoru", kYoru);
   label("kuma_chan", kKumaChan);
-  cues({1, kNight, kBear});
 }
 
 void Sky::cue(int frame) {
@@ -32,6 +31,7 @@ void Sky::cue(int frame) {
       hold();
       inWorld(*this, "game_over").gotoAndStop("bear_over");
       break;
+    default: noCue();
   }
 }
 
@@ -42,7 +42,6 @@ Moon::Moon() : Clip(kFrames) {
   label("stay", kStay);
   label("on", kOn);
   label("mikaduki_on", kMikaduki);
-  cues({1, kReady, kCloudGone, kNight});
   place<LevelMarker>("m4", 30, 30);  // night falls
 }
 
@@ -63,6 +62,7 @@ void Moon::cue(int frame) {
       hold();
       inWorld(*this, "sora").gotoAndPlay("yoru");
       break;
+    default: noCue();
   }
 }
 
@@ -72,7 +72,6 @@ MoonCloud::MoonCloud() : Clip(kFrames) {
   setLook("secret.moon_cloud");
   label("stay", kStay);
   label("on", kOn);
-  cues({1, kGo, kEnd});
   place<MoonCloudPiece>("ppp", 1, kFrames);
 }
 
@@ -87,6 +86,7 @@ void MoonCloud::cue(int frame) {
     case kEnd:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -94,7 +94,6 @@ MoonCloudPiece::MoonCloudPiece() : Clip(kFrames) {
   setLook("secret.moon_cloud.piece");
   label("stay", kStay);
   label("go", kGo);
-  cues({1, kClose, kArrive});
 }
 
 void MoonCloudPiece::cue(int frame) {
@@ -109,6 +108,7 @@ void MoonCloudPiece::cue(int frame) {
       hold();
       inWorld(*this, "tsukikumo").gotoAndPlay("on");
       break;
+    default: noCue();
   }
 }
 
@@ -116,7 +116,6 @@ MoonCloudArrival::MoonCloudArrival() : Clip(kFrames) {
   setLook("secret.moon_cloud.arrival");
   label("stay", kStay);
   label("on", kOn);
-  cues({1, kMoon});
 }
 
 void MoonCloudArrival::cue(int frame) {
@@ -128,6 +127,7 @@ void MoonCloudArrival::cue(int frame) {
       hold();
       inWorld(*this, "haikei_ushiro.tsuki").gotoAndPlay("mikaduki_on");
       break;
+    default: noCue();
   }
 }
 
@@ -138,7 +138,6 @@ LightningField::LightningField() : Clip(kFrames) {
   label("on", kOn);
   label("stay", kStay);
   label("pikapika", kPikapika);
-  cues({1, kOn, kFlash, kRepeat, kBack});
   place<LightningFlash>("inazuma", 1, kFrames);
 }
 
@@ -178,16 +177,17 @@ void LightningField::cue(int frame) {
       gotoAndStop("stay");
       startChecking();
       break;
+    default: noCue();
   }
 }
 
 LightningFlash::LightningFlash() : Clip(kPictures) {
   setLook("secret.lightning_field.flash");
-  cues({1});
 }
 
 void LightningFlash::cue(int frame) {
   if (frame == 1) hold();
+  else noCue();
 }
 
 }  // namespace velk

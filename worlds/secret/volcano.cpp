@@ -24,7 +24,6 @@ class HornEntranceFrame : public Clip {
  public:
   HornEntranceFrame() : Clip(1) {
     setLook("secret.volcano.horn.entrance_frame");
-    cues({});
     place<HornEntrance>("deiriguchi", 1, 1);
   }
 };
@@ -34,7 +33,6 @@ class FlameHolder : public Clip {
  public:
   FlameHolder() : Clip(1) {
     setLook("secret.volcano.flame_holder");
-    cues({});
     place<LoopingFlame>("hi", 1, 1);
   }
 };
@@ -59,9 +57,6 @@ Volcano::Volcano() : Clip(kFrames) {
   label("on_boko", kOnBoko);
   label("kougeki", kKougeki);
   label("senmetsu", kSenmetsu);
-  cues({1, kChoice, kFlatOn, kTakibi, kTakibiIdle, kKumaChanEnd, kSenmetsu1FlatEnd, kPutOut, kPutOutIdle, kDekoOn,
-        kInvite, kCyclops, kInviteIdle, kSenmetsu1DekoEnd, kSenmetsu2FlatEnd, kSenmetsu2DekoEnd, kFire, kFireRest,
-        kFireIdle, kKougeki, kSenmetsuEnd});
   place<VolcanoCorner>("dekoboko", 1, kFrames);
   place<Horn>("tsuno", 1, kFrames, At{0, -40});
   place<Bonfire>("takibi", kTakibi, kTakibiIdle);
@@ -147,6 +142,7 @@ void Volcano::cue(int frame) {
       at("tsuno").gotoAndPlay("senmetsu");
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -161,7 +157,6 @@ VolcanoCorner::VolcanoCorner() : Clip(kFrames) {
   label("non", kNon);
   label("senmetsu_yougan", kSenmetsuYougan);
   label("boko_flat", kBokoFlat);
-  cues({1, kDeko, kFlat, kBoko, kToBokoFlat, kOnsenEnd, kFireEnd, kHornUp, kSenmetsuYouganEnd, kBokoFlatEnd});
   place<CraterWater>("mizu", 1, kFrames);
   place<SnowCover>("yuki", 1, kFrames);
   place<FlamePillar>("hashira", kFireOn + 2, kFireEnd);
@@ -214,6 +209,7 @@ void VolcanoCorner::cue(int frame) {
       gotoAndStop("stay");
       r.dekoboko_RU_ST = "FLAT";
       break;
+    default: noCue();
   }
 }
 
@@ -226,7 +222,6 @@ CraterWater::CraterWater() : Clip(kFrames) {
   label("hi_on_ame", 15);
   label("onsen", 36);
   label("cyclops_on", 99);
-  cues({1, 7, 14, 23, 35, 71, kOnsenReady, 99});
   place<FirstSteamPuff>("yuge0", 36, 99);
   place<BubbleEmitter>("awa", 36, 99, At{}, 15, false);
   place<DevilExperienceMarker>("d2", 8, 8);  // rain water stands in the crater
@@ -261,6 +256,7 @@ void CraterWater::cue(int frame) {
       else pass();
       break;
     }
+    default: noCue();
   }
 }
 
@@ -269,7 +265,6 @@ SnowCover::SnowCover() : Clip(kFrames) {
   label("stay", 2);
   label("on", 3);
   label("off", 22);
-  cues({1, 7, 21, 30});
 }
 
 void SnowCover::cue(int frame) {
@@ -284,6 +279,7 @@ void SnowCover::cue(int frame) {
     case 30:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -296,7 +292,6 @@ Horn::Horn() : Clip(kFrames) {
   label("chu_boss", kChuBoss);
   label("senmetsu", kSenmetsu);
   label("senmetsu_tsuno", kSenmetsuTsuno);
-  cues({1, kHide, kSameru, kCheck, kIceberg, kDodai, kEnd, kChuBossEnd, kSenmetsuEnd});
   place<HornEntranceFrame>("deiriguchi", 1, kFrames);
   place<FireCat>("fire_cat", 1, kFrames);
   placeWith("h1", 1, kFrames, At{-8, 0}, [] { return std::make_unique<Splash>("secret.volcano.horn.h1"); });
@@ -339,6 +334,7 @@ void Horn::cue(int frame) {
     case kSenmetsuEnd:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -347,19 +343,18 @@ HornEntrance::HornEntrance() : Clip(18) {
   label("stay", 2);
   label("on", 3);
   label("off", 11);
-  cues({1, 10, 18});
 }
 
 void HornEntrance::cue(int frame) {
   if (frame == 1) gotoAndStop("stay");
   else if (frame == 10 || frame == 18) hold();
+  else noCue();
 }
 
 FireCat::FireCat() : Clip(kFrames) {
   setLook("secret.volcano.fire_cat");
   label("stay", 2);
   label("on", 3);
-  cues({1, 10, 12, 16, 20, 24, 28, 30, kFrames});
 }
 
 void FireCat::cue(int frame) {
@@ -386,6 +381,7 @@ void FireCat::cue(int frame) {
     case kFrames:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -399,7 +395,6 @@ FlameBoy::FlameBoy() : Clip(kFrames) {
   label("on_lvl1_deko", 70);
   label("on_yougan", 84);
   label("on_takibi", 99);
-  cues({1, 10, 20, 28, 36, 44, 50, 55, 56, 61, 62, 69, 74, 75, 82, 85, 86, 98, 122, 140, 143, 151});
   for (int n = 1; n <= 15; ++n) place<FlameLink>("f" + std::to_string(n), 1, kFrames, At{n * 22.0, 0});
   place<FlameHolder>("F11", 1, kFrames);
 }
@@ -465,6 +460,7 @@ void FlameBoy::cue(int frame) {
       r.damage_F(1);
       kougekiNext(*this);
       break;
+    default: noCue();
   }
 }
 
@@ -473,7 +469,6 @@ FlameLink::FlameLink() : Clip(kFrames) {
   label("stay", 2);
   label("on", 3);
   label("on_yougan", 18);
-  cues({1, 11, 13, 17, 28, 36, 40});
   place<FlamePiece>("ppp", 1, kFrames);
   place<LoopingFlame>("hi", 1, kFrames);
 }
@@ -511,6 +506,7 @@ void FlameLink::cue(int frame) {
     case 40:
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -519,11 +515,10 @@ int FlameLink::nameIndexOf(const std::string& n) { return nameIndex(n); }
 FlamePiece::FlamePiece() : Clip(15) {
   setLook("secret.volcano.flame_piece");
   for (int n = 1; n <= 15; ++n) label(std::to_string(n), n);
-  cues({1});
 }
 
 void FlamePiece::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   auto digits = [](const std::string& s) {
     std::string d;
     for (size_t i = 1; i < s.size(); ++i)
@@ -541,7 +536,6 @@ LoopingFlame::LoopingFlame() : Clip(17) {
   setLook("secret.volcano.flame_loop");
   label("be", 2);
   label("be2", 10);
-  cues({1, 9, 17});
 }
 
 void LoopingFlame::cue(int frame) {
@@ -556,6 +550,7 @@ void LoopingFlame::cue(int frame) {
     case 17:
       gotoAndPlay("be2");
       break;
+    default: noCue();
   }
 }
 
@@ -563,7 +558,6 @@ void LoopingFlame::cue(int frame) {
 
 LavaFlow::LavaFlow() : Clip(kFrames) {
   setLook("secret.volcano.lava");
-  cues({1, kFrames});
 }
 
 void LavaFlow::cue(int frame) {
@@ -572,7 +566,7 @@ void LavaFlow::cue(int frame) {
     gotoAndPlay(1);
     return;
   }
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   if (r.now_fps < static_cast<double>(r.fps_i) - 1 || r.velkchu == 1) {
     hold();
     onEnterFrame([this] {
@@ -587,18 +581,17 @@ void LavaFlow::cue(int frame) {
 
 Bonfire::Bonfire() : Clip(24) {
   setLook("secret.volcano.bonfire");
-  cues({24});
 }
 
 void Bonfire::cue(int frame) {
   if (frame == 24) gotoAndPlay(1);
+  else noCue();
 }
 
 FlamePillar::FlamePillar() : Clip(28) {
   setLook("secret.volcano.flame_pillar");
   label("on", 2);
   label("stay", 28);
-  cues({1, 17, 27, 28});
 }
 
 void FlamePillar::cue(int frame) {
@@ -613,6 +606,7 @@ void FlamePillar::cue(int frame) {
     case 27:
       gotoAndStop("stay");
       break;
+    default: noCue();
   }
 }
 
@@ -622,7 +616,6 @@ BubblePiece::BubblePiece(Kind kind) : Clip(endFrame(kind)), kind_(kind) {
                                 : "secret.sparkle");
   label("stay", 2);
   label("on", 3);
-  cues({1, 2, 8, endFrame(kind)});
 }
 
 void BubblePiece::cue(int frame) {
@@ -634,23 +627,24 @@ void BubblePiece::cue(int frame) {
     scaleX = scaleY = std::floor(decoration(*this) * 70 + 85) / 100;
   } else if (frame == endFrame(kind_)) {
     gotoAndStop("stay");
+  } else {
+    noCue();
   }
 }
 
 FirstSteamPuff::FirstSteamPuff() : Clip(31) {
   setLook("secret.steam");
-  cues({8, 31});
 }
 
 void FirstSteamPuff::cue(int frame) {
   if (frame == 8) scaleX = scaleY = std::floor(decoration(*this) * 70 + 85) / 100;
   else if (frame == 31) hold();
+  else noCue();
 }
 
 BubbleEmitter::BubbleEmitter(int odds, bool pausesForHand) : Clip(kFrames), k(odds), pausesForHand_(pausesForHand) {
   setLook("secret.bubbles");
   label("on", 2);
-  cues({1, kFrames});
   place<BubblePiece>("a1", 1, kFrames, At{-10, 0}, BubblePiece::Kind::Bubble);
   place<BubblePiece>("a2", 1, kFrames, At{0, -4}, BubblePiece::Kind::Bubble);
   place<BubblePiece>("a3", 1, kFrames, At{10, 2}, BubblePiece::Kind::Bubble);
@@ -670,7 +664,7 @@ void BubbleEmitter::cue(int frame) {
     gotoAndPlay("on");
     return;
   }
-  if (frame != kFrames) return;
+  if (frame != kFrames) return noCue();
   hold();
   onEnterFrame([this] {
     auto& r = secretRoot(*this);

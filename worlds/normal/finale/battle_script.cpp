@@ -11,11 +11,10 @@ FightHeart::FightHeart(bool lit) : Clip(3), lit_(lit) {
   label("no", kNo);
   label("off", kOff);
   label("on", kOn);
-  cues({1});
 }
 
 void FightHeart::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   if (lit_)
     gotoAndStop("on");
   else
@@ -31,7 +30,6 @@ NormalBattleScript::NormalBattleScript() : FinaleClip(30, "finale.sentou") {
   label("on_be", 20);
   label("enemy", 23);
   label("enemy_be", 28);
-  cues({1, 9, 19, 20, 21, 22, 23, 27, 28, 29, 30});
 }
 
 Clip* NormalBattleScript::enemy() {
@@ -159,6 +157,7 @@ void NormalBattleScript::cue(int frame) {
         player.gotoAndPlay("suketo");
       }
       break;
+    default: noCue();
   }
 }
 

@@ -6,7 +6,6 @@ namespace velk {
 
 BombTreeVisitPicker::BombTreeVisitPicker() : FinaleClip(4, "finale.bomb_tree") {
   label("max", 4);
-  cues({1});
   place<BombTreeVisitLv1>("lv1", 1, 1);
   place<BombTreeVisitLv2>("lv2", 2, 2);
   place<BombTreeVisitLv3>("lv3", 3, 3);
@@ -14,7 +13,7 @@ BombTreeVisitPicker::BombTreeVisitPicker() : FinaleClip(4, "finale.bomb_tree") {
 }
 
 void BombTreeVisitPicker::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   registerOnce();
   const Level& m1 = root().m(1);
   if (m1.max)
@@ -23,7 +22,7 @@ void BombTreeVisitPicker::cue(int frame) {
     gotoAndStop(std::clamp(m1.n, 1, 4));
 }
 
-BombTreeVisitLv1::BombTreeVisitLv1(std::string look) : FinaleClip(51, std::move(look)) { cues({1, 45, 51}); }
+BombTreeVisitLv1::BombTreeVisitLv1(std::string look) : FinaleClip(51, std::move(look)) {}
 
 void BombTreeVisitLv1::cue(int frame) {
   switch (frame) {
@@ -37,10 +36,11 @@ void BombTreeVisitLv1::cue(int frame) {
       hold();
       hero().play();
       break;
+    default: noCue();
   }
 }
 
-BombTreeVisitLv4::BombTreeVisitLv4() : FinaleClip(69, "finale.bomb_tree.lv4") { cues({1, 47, 69}); }
+BombTreeVisitLv4::BombTreeVisitLv4() : FinaleClip(69, "finale.bomb_tree.lv4") {}
 
 void BombTreeVisitLv4::cue(int frame) {
   FinaleRoot& r = root();
@@ -57,6 +57,7 @@ void BombTreeVisitLv4::cue(int frame) {
       hold();
       hero().play();
       break;
+    default: noCue();
   }
 }
 

@@ -5,7 +5,6 @@
 namespace velk {
 
 BossHeartStrip::BossHeartStrip() : FinaleClip(15, "finale.sakujo") {
-  cues({1, 15});
   // e13..e16 light on the strip's first frame (they are built with it).
   for (int i = 1; i <= 16; ++i)
     place<FightHeart>("e" + std::to_string(i), 1, 15, At{20.0 + 27 * (i - 1), 0}, i >= 13);
@@ -21,6 +20,7 @@ void BossHeartStrip::cue(int frame) {
       hold();
       hero().play();
       break;
+    default: noCue();
   }
 }
 

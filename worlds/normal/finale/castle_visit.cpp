@@ -5,7 +5,6 @@
 namespace velk {
 
 CastleVisitPicker::CastleVisitPicker() : FinaleClip(5, "finale.castle") {
-  cues({1});
   place<CastleVisitLv1>("lv1", 1, 1);
   place<CastleVisitLv2>("lv2", 2, 2);
   place<CastleVisitLv3>("lv3", 3, 3);
@@ -14,16 +13,14 @@ CastleVisitPicker::CastleVisitPicker() : FinaleClip(5, "finale.castle") {
 }
 
 void CastleVisitPicker::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   registerOnce();
   const Level& m6 = root().m(6);
   int f = m6.max ? 5 : std::clamp(m6.n, 1, 4);
   gotoAndStop(f);
 }
 
-CastleVisitCoins::CastleVisitCoins(int coins, std::string look) : FinaleClip(89, std::move(look)), coins_(coins) {
-  cues({1, 70, 89});
-}
+CastleVisitCoins::CastleVisitCoins(int coins, std::string look) : FinaleClip(89, std::move(look)), coins_(coins) {}
 
 void CastleVisitCoins::cue(int frame) {
   switch (frame) {
@@ -38,12 +35,12 @@ void CastleVisitCoins::cue(int frame) {
       hold();
       hero().play();
       break;
+    default: noCue();
   }
 }
 
 CastleVisitMax::CastleVisitMax() : FinaleClip(123, "finale.castle.max") {
   label("kaeru", 110);
-  cues({1, 51, 73, 86, 107, 123});
 }
 
 void CastleVisitMax::cue(int frame) {
@@ -69,6 +66,7 @@ void CastleVisitMax::cue(int frame) {
       hold();
       hero().play();
       break;
+    default: noCue();
   }
 }
 

@@ -20,7 +20,6 @@ DungeonVisit::DungeonVisit() : FinaleClip(242, "finale.dungeon") {
   label("kaihuku_skip", 158);
   label("hikikaesu", 217);
   label("kaeru", 225);
-  cues({1, 47, 48, 61, 62, 116, 131, 135, 147, 151, 157, 171, 194, 209, 213, 214, 216, 235, 240, 241, 242});
   place<DungeonBackdrop>("kabe", 1, 242);
   place<DungeonDoor>("tobira", 1, 242);
   place<OrbChest>("takara2", 1, 242);
@@ -105,6 +104,7 @@ void DungeonVisit::cue(int frame) {
       hold();
       hero().play();
       break;
+    default: noCue();
   }
 }
 
@@ -115,11 +115,10 @@ DungeonBackdrop::DungeonBackdrop() : FinaleClip(5, "finale.dungeon.kabe") {
   label("kabe2_orb_ari", 3);
   label("kabe2_orb_nashi", 4);
   label("kabeMAX", 5);
-  cues({1});
 }
 
 void DungeonBackdrop::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   FinaleRoot& r = root();
   const Level& m2 = r.m(2);
   std::string look = m2 == 2 ? (r.orb_ok ? "kabe2_orb_ari" : "kabe2_orb_nashi") : "kabe" + m2.text();
@@ -129,27 +128,28 @@ void DungeonBackdrop::cue(int frame) {
     hold();  // stairs at a level with no wall of its own
 }
 
-DungeonDoor::DungeonDoor() : FinaleClip(1, "finale.dungeon.tobira") { cues({1}); }
+DungeonDoor::DungeonDoor() : FinaleClip(1, "finale.dungeon.tobira") {}
 
 void DungeonDoor::cue(int frame) {
-  if (frame == 1 && !root().orb_ok) visible = false;
+  if (frame != 1) return noCue();
+  if (!root().orb_ok) visible = false;
 }
 
 OrbChest::OrbChest() : FinaleClip(2, "finale.dungeon.takara2") {
   label("open", 2);
-  cues({1});
 }
 
 void OrbChest::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   hold();
   if (!root().orb_ok) visible = false;
 }
 
-FinalItem::FinalItem() : FinaleClip(1, "finale.dungeon.last_danjon") { cues({1}); }
+FinalItem::FinalItem() : FinaleClip(1, "finale.dungeon.last_danjon") {}
 
 void FinalItem::cue(int frame) {
-  if (frame == 1 && name() == "last_danjon") visible = true;
+  if (frame != 1) return noCue();
+  if (name() == "last_danjon") visible = true;
 }
 
 }  // namespace velk

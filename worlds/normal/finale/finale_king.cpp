@@ -4,7 +4,6 @@ namespace velk {
 
 FinaleKing::FinaleKing() : FinaleClip(18, "finale.king") {
   label("sander", 2);
-  cues({1, 14, 17, 18});
   placeWith("sander_s", 1, 18, At{}, [this]() -> std::unique_ptr<Clip> {
     auto& make = root().makeThunderMark;
     if (make)
@@ -29,6 +28,7 @@ void FinaleKing::cue(int frame) {
     case 18:
       sound("sander_off");
       break;
+    default: noCue();
   }
 }
 
@@ -36,7 +36,6 @@ ThunderMarkStandIn::ThunderMarkStandIn() : Clip(14) {
   setLook("finale.king.sander_s");
   label("be", 3);
   label("owari", 7);
-  cues({1, 7});
 }
 
 void ThunderMarkStandIn::cue(int frame) { hold(); }

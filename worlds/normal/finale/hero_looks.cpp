@@ -5,17 +5,15 @@
 namespace velk {
 
 HeroFigure::HeroFigure() : FinaleClip(1, "finale.hero.figure") {
-  cues({});
   place<HeroWalk>("walk", 1, 1);
 }
 
 HeroPoseTop::HeroPoseTop() : FinaleClip(2, "finale.hero.top") {
   label("panda", 2);
-  cues({1});
 }
 
 void HeroPoseTop::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   if (root().panda_ok)
     gotoAndStop("panda");
   else
@@ -24,7 +22,6 @@ void HeroPoseTop::cue(int frame) {
 
 HeroWalk::HeroWalk() : FinaleClip(33, "finale.hero.walk") {
   label("panda_be", 18);
-  cues({1, 17, 33});
 }
 
 void HeroWalk::cue(int frame) {
@@ -38,13 +35,14 @@ void HeroWalk::cue(int frame) {
     case 33:
       gotoAndPlay("panda_be");
       break;
+    default: noCue();
   }
 }
 
-SwordLook::SwordLook() : FinaleClip(4, "finale.hero.ken") { cues({1}); }
+SwordLook::SwordLook() : FinaleClip(4, "finale.hero.ken") {}
 
 void SwordLook::cue(int frame) {
-  if (frame != 1) return;
+  if (frame != 1) return noCue();
   int k = std::clamp(root().kougeki_i, 1, totalFrames());
   if (k == 1)
     hold();
@@ -52,7 +50,7 @@ void SwordLook::cue(int frame) {
     gotoAndStop(k);
 }
 
-HeroFlicker::HeroFlicker() : FinaleClip(2, "finale.hero.flicker") { cues({1, 2}); }
+HeroFlicker::HeroFlicker() : FinaleClip(2, "finale.hero.flicker") {}
 
 void HeroFlicker::cue(int frame) {
   Clip* figure = parent() ? parent()->child("p") : nullptr;

@@ -2,7 +2,7 @@
 
 namespace velk {
 
-LogHouseVisit::LogHouseVisit() : FinaleClip(129, "finale.log_house") { cues({1, 75, 103, 129}); }
+LogHouseVisit::LogHouseVisit() : FinaleClip(129, "finale.log_house") {}
 
 void LogHouseVisit::cue(int frame) {
   FinaleRoot& r = root();
@@ -22,6 +22,7 @@ void LogHouseVisit::cue(int frame) {
       hold();
       if (Clip* p = parent()) p->play();
       break;
+    default: noCue();
   }
 }
 

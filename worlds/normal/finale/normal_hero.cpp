@@ -13,6 +13,8 @@
 #include "worlds/normal/finale/log_house_visit.h"
 #include "worlds/normal/finale/tower_visit.h"
 #include "worlds/normal/finale/town_visit.h"
+#include "core/game_texts.h"
+#include "core/ui_parts.h"
 
 namespace velk {
 
@@ -23,6 +25,46 @@ bool allMax(const FinaleRoot& r) {
     if (!r.m(k).max) return false;
   return true;
 }
+
+}  // namespace
+
+namespace {
+
+// "VS 親分ザコ" over the fight while the enemy's hearts stand: which fight the
+// hero is in, the fatal one too.
+class FightCaption : public Clip {
+ public:
+  FightCaption() : Clip(2) {
+    setLook("finale.fight_caption");
+    label("stay", 1);
+    label("on", 2);
+    mouseEnabled = false;
+    mouseChildren = false;
+    place<PlainText>("vs_txt", 1, 2, At{0, -11}, std::string(), 18.0, 0xffffffffu, TextField::Align::Centre);
+  }
+
+ protected:
+  void cue(int frame) override {
+    if (frame != 1) return noCue();
+    hold();
+    onEnterFrame([this] { update(); });
+  }
+
+ private:
+  void update() {
+    FinaleRoot& r = finaleRoot(*this);
+    Clip* hero = parent();
+    Clip* enemyHeart = hero ? hero->child("e1") : nullptr;
+    const std::string step = r.finale_route.empty() ? std::string() : r.finale_route.back();
+    const bool fighting = (step.find("minion") != std::string::npos || step == "boss") && enemyHeart &&
+                          enemyHeart->currentLabel() != "no";
+    if (auto* t = findAs<TextField>("vs_txt")) {
+      t->bold = true;
+      t->text = fighting ? "VS " + gameText("route." + step, r.lang_i) : std::string();
+    }
+    if (fighting != (currentFrame() == 2)) gotoAndStop(fighting ? "on" : "stay");
+  }
+};
 
 }  // namespace
 
@@ -51,10 +93,6 @@ NormalHero::NormalHero() : FinaleClip(kFrames, "finale.hero") {
   label("boss_att", 1034);
   label("panda_end", 1061);
   label("suketo", 1241);
-  cues({1,   30,  45,  48,  96,  108, 109, 137, 143, 146, 167, 169,  170,  191,  238,  241,  266, 277,
-        278, 301, 317, 325, 331, 335, 336, 372, 376, 378, 379, 392,  408,  414,  416,  430,  431, 453,
-        470, 537, 540, 588, 592, 608, 609, 626, 636, 664, 665, 667,  672,  699,  716,  728,  750, 779,
-        873, 879, 970, 971, 982, 1015, 1024, 1025, 1035, 1036, 1037, 1051, 1060, 1087, 1117, 1240, 1284});
 
   // The figure and its looks.
   place<HeroFigure>("p", 1, kFrames);
@@ -71,6 +109,7 @@ NormalHero::NormalHero() : FinaleClip(kFrames, "finale.hero") {
   place<FinaleKing>("ousama", 1, kFrames);
   place<BossHeartStrip>("sakujo", 1, kFrames, At{0, 62});
   place<NormalBattleScript>("sentou", 1, kFrames);
+  place<FightCaption>("vs", 1, kFrames, At{240, 116});
   // The scenes: each is built on the frame where the hero holds for it.
   place<LogHouseVisit>("log_house", 48, 48);
   place<CastleVisitPicker>("castle", 169, 169);
@@ -367,12 +406,13 @@ void NormalHero::cue(int frame) {
     case 1284:
       gotoAndPlay("last_gouryu");  // the ally has saved the hero
       break;
+    default: noCue();
   }
 }
 
 // --- PandaFarewell -------------------------------------------------------------------
 
-PandaFarewell::PandaFarewell() : FinaleClip(40, "finale.panda_farewell") { cues({1, 40}); }
+PandaFarewell::PandaFarewell() : FinaleClip(40, "finale.panda_farewell") {}
 
 void PandaFarewell::cue(int frame) {
   switch (frame) {
@@ -383,6 +423,7 @@ void PandaFarewell::cue(int frame) {
       hold();
       hero().play();
       break;
+    default: noCue();
   }
 }
 

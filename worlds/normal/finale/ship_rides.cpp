@@ -2,7 +2,7 @@
 
 namespace velk {
 
-RaftRide::RaftRide() : FinaleClip(30, "finale.raft") { cues({1, 30}); }
+RaftRide::RaftRide() : FinaleClip(30, "finale.raft") {}
 
 void RaftRide::cue(int frame) {
   switch (frame) {
@@ -13,6 +13,7 @@ void RaftRide::cue(int frame) {
       hold();
       hero().gotoAndPlay("ship_off");
       break;
+    default: noCue();
   }
 }
 

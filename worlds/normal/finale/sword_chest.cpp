@@ -2,7 +2,7 @@
 
 namespace velk {
 
-LegendarySwordChest::LegendarySwordChest() : FinaleClip(30, "finale.sword_chest") { cues({1, 2, 30}); }
+LegendarySwordChest::LegendarySwordChest() : FinaleClip(30, "finale.sword_chest") {}
 
 void LegendarySwordChest::cue(int frame) {
   switch (frame) {
@@ -18,6 +18,7 @@ void LegendarySwordChest::cue(int frame) {
       hold();
       hero().play();
       break;
+    default: noCue();
   }
 }
 

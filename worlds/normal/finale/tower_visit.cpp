@@ -17,7 +17,6 @@ TowerVisit::TowerVisit() : FinaleClip(70, "finale.tower") {
   label("go_f2", 40);
   label("f2", 51);
   label("out", 52);
-  cues({1, 2, 7, 25, 34, 49, 50, 55, 70});
   place<TowerBackdrop>("haikei", 1, 51);
   place<TowerStairs>("kaidan", 1, 51);
   place<TowerChest>("takara", 1, 51);
@@ -59,22 +58,23 @@ void TowerVisit::cue(int frame) {
       hold();
       hero().play();
       break;
+    default: noCue();
   }
 }
 
 // --- TowerBackdrop -------------------------------------------------------------------
 
-TowerBackdrop::TowerBackdrop() : FinaleClip(4, "finale.tower.haikei") { cues({1}); }
+TowerBackdrop::TowerBackdrop() : FinaleClip(4, "finale.tower.haikei") {}
 
 void TowerBackdrop::cue(int frame) {
   if (frame == 1) hold();
+  else noCue();
 }
 
 // --- TowerCurtain --------------------------------------------------------------------
 
 TowerCurtain::TowerCurtain() : FinaleClip(10, "finale.tower.maku") {
   label("on", 2);
-  cues({1, 6, 10});
 }
 
 void TowerCurtain::cue(int frame) {
@@ -100,6 +100,7 @@ void TowerCurtain::cue(int frame) {
     case 10:
       gotoAndStop(1);
       break;
+    default: noCue();
   }
 }
 
@@ -108,7 +109,6 @@ void TowerCurtain::cue(int frame) {
 TowerClimber::TowerClimber() : FinaleClip(81, "finale.tower.ppp") {
   label("left", 2);
   label("takara", 70);
-  cues({1, 21, 30, 51, 60, 61, 81});
 }
 
 void TowerClimber::cue(int frame) {
@@ -134,6 +134,7 @@ void TowerClimber::cue(int frame) {
       if (scene) scene->at("takara").gotoAndPlay("open_box");
       hold();
       break;
+    default: noCue();
   }
 }
 
@@ -141,7 +142,6 @@ void TowerClimber::cue(int frame) {
 
 TowerChest::TowerChest() : FinaleClip(19, "finale.tower.takara") {
   label("open_box", 2);
-  cues({1, 2, 3, 19});
   place<ArmourScene>("yoroi", 4, 19);
 }
 
@@ -161,13 +161,13 @@ void TowerChest::cue(int frame) {
       // only the chest sends the scene out.
       if (Clip* scene = parent()) scene->gotoAndPlay("out");
       break;
+    default: noCue();
   }
 }
 
 // --- TowerStairs ---------------------------------------------------------------------
 
 TowerStairs::TowerStairs() : FinaleClip(4, "finale.tower.kaidan") {
-  cues({1, 4});
   placeWith("nobori", 1, 4, At{}, [] { return std::make_unique<Picture>("finale.tower.kaidan.nobori"); });
   placeWith("kudari", 1, 4, At{}, [] { return std::make_unique<Picture>("finale.tower.kaidan.kudari"); });
 }
@@ -181,6 +181,7 @@ void TowerStairs::cue(int frame) {
     case 4:
       gotoAndStop(2);
       break;
+    default: noCue();
   }
 }
 
@@ -188,7 +189,6 @@ void TowerStairs::cue(int frame) {
 
 Armour::Armour() : FinaleClip(4, "finale.tower.armour") {
   label("max", 4);
-  cues({1, 4});
 }
 
 void Armour::cue(int frame) {
@@ -204,13 +204,13 @@ void Armour::cue(int frame) {
     case 4:  // the legendary armour
       root().densetsu_yoroi = true;
       break;
+    default: noCue();
   }
 }
 
 // --- ArmourScene ---------------------------------------------------------------------
 
 ArmourScene::ArmourScene() : FinaleClip(22, "finale.tower.armour_scene") {
-  cues({2, 22});
   place<Armour>("armour", 1, 22);
 }
 
@@ -228,6 +228,7 @@ void ArmourScene::cue(int frame) {
         if (Clip* scene = chest->parent()) scene->gotoAndPlay("out");
       hold();
       break;
+    default: noCue();
   }
 }
 

@@ -19,7 +19,6 @@ TownVisit::TownVisit() : FinaleClip(312, "finale.town") {
   label("kaeru", 175);
   label("go", 226);
   label("out", 290);
-  cues({1, 29, 51, 59, 77, 96, 122, 145, 173, 224, 244, 250, 286, 306, 312});
   place<ShopItem>("key_panda", 1, 312);
   place<ShopItem>("kp", 52, 312);
   place<HeartIcon>("h", 52, 312);
@@ -106,6 +105,7 @@ void TownVisit::cue(int frame) {
       else
         hero().play();
       break;
+    default: noCue();
   }
 }
 
@@ -115,7 +115,6 @@ ShopItem::ShopItem() : FinaleClip(24, "finale.town.item") {
   label("key", 2);
   label("panda", 3);
   label("panda_on", 4);
-  cues({1, 24});
   placeWith("kagi", 1, 24, At{}, [] { return std::make_unique<Picture>("finale.town.item.kagi"); });
 }
 
@@ -151,15 +150,17 @@ void ShopItem::cue(int frame) {
       if (t) t->play();
       r.save_F(r.S_iroiro, "waki_p23", true);
       break;
+    default: noCue();
   }
 }
 
 // --- CopperSword ---------------------------------------------------------------------
 
-CopperSword::CopperSword() : FinaleClip(1, "finale.town.copper_sword") { cues({1}); }
+CopperSword::CopperSword() : FinaleClip(1, "finale.town.copper_sword") {}
 
 void CopperSword::cue(int frame) {
-  if (frame != 1 || name() != "s") return;
+  if (frame != 1) return noCue();
+  if (name() != "s") return;
   if (auto* t = dynamic_cast<TownVisit*>(parent()); t && t->ken == 1) visible = false;
 }
 
