@@ -19,31 +19,4 @@ void PlaceholderWorld::cue(int frame) {
   hold();
 }
 
-PlaceholderPanelBar::PlaceholderPanelBar() : Clip(2) {
-  setLook("panel.placeholder");
-  label("retry", 2);
-}
-
-void PlaceholderPanelBar::cue(int frame) {
-  if (frame == 2) return hold();
-  if (frame != 1) return noCue();
-  auto& r = gameRoot(*this);
-  letterboxShift(*this, r, ScreenEdge::Bottom);
-  r.panel_x = x;
-  r.mc_push_F(*this);
-  hold();
-}
-
-PlaceholderStartArrow::PlaceholderStartArrow() : Clip(2) {
-  setLook("yazirushi.placeholder");
-  label("on", 2);
-}
-
-void PlaceholderStartArrow::cue(int frame) {
-  if (frame == 2) return hold();
-  if (frame != 1) return noCue();
-  letterboxShift(*this, gameRoot(*this), ScreenEdge::Bottom);
-  hold();
-}
-
 }  // namespace velk

@@ -1,7 +1,6 @@
-// Placeholders for the stage pieces that the round engine and the worlds
-// build: an empty world (`all`), an empty panel bar (`panel`) and a start
-// arrow (`yazirushi`). They sit where the real ones will, register with the
-// curtain and carry the labels the stage transitions send them to.
+// The empty world (`all`) the root places when makeWorld gives no world for a
+// stage (tests that build one stage only): it sits where a world rests,
+// registers with the curtain and stops.
 #pragma once
 
 #include "runtime/clip.h"
@@ -11,22 +10,6 @@ namespace velk {
 class PlaceholderWorld : public Clip {
  public:
   PlaceholderWorld();
-
- protected:
-  void cue(int frame) override;
-};
-
-class PlaceholderPanelBar : public Clip {
- public:
-  PlaceholderPanelBar();
-
- protected:
-  void cue(int frame) override;
-};
-
-class PlaceholderStartArrow : public Clip {
- public:
-  PlaceholderStartArrow();
 
  protected:
   void cue(int frame) override;
