@@ -55,12 +55,14 @@ wl_cleanup() {
 }
 
 # wl_start_game LOG WxH [velk arguments...]: starts the game with a fresh data
-# folder; WL_T0 is the moment just before its exec, WL_GAME its pid.
+# folder (a copy of WL_SEED_DATA when that is set); WL_T0 is the moment just
+# before its exec, WL_GAME its pid.
 wl_start_game() {
   local log=$1 size=$2
   shift 2
   [ -n "${WL_DATA:-}" ] && rm -rf "$WL_DATA"
   WL_DATA=$(mktemp -d)
+  [ -n "${WL_SEED_DATA:-}" ] && cp -a "$WL_SEED_DATA/." "$WL_DATA/"
   WL_LOG=$log
   WL_W=${size%x*}
   WL_H=${size#*x}
@@ -157,11 +159,12 @@ wl_memory() {
   echo
 }
 
-# --- the normal stage's panel bar -------------------------------------------
+# --- the panel bar -----------------------------------------------------------
 
 # A slot's centre (it stands on the bottom edge, so moves by the band) and a
-# point on its border, which is orange while it takes a tap.
-wl_slot_x() { echo $((60 * $1 - 30)); }
+# point on its border, which is orange while it takes a tap. The bar shares
+# its width among WL_SLOTS slots: 8 on the normal stage, 5 on the secret one.
+wl_slot_x() { echo $((480 * (2 * $1 - 1) / (2 * ${WL_SLOTS:-8}))); }
 wl_slot_y() { awk -v by="$WL_BY" 'BEGIN { printf "%.2f", 620 + by }'; }
 
 wl_slot_tappable() {
@@ -215,3 +218,13 @@ wl_place() {
 
 # The footer's skip button (fast-forward while it is on).
 wl_skip() { wl_click 144 "$(awk -v by="$WL_BY" 'BEGIN { print 756 + by }')"; }
+
+# Fast-forward: the skip button, when the stage is not already at 60 (a
+# second press would end the fast-forward). WL_LAST_SKIP is the last press.
+WL_LAST_SKIP=0
+wl_fast_forward() {
+  if [ "$(wl_rate)" != 60 ] && [ $(($(wl_now) - WL_LAST_SKIP)) -gt 2500 ]; then
+    wl_skip
+    WL_LAST_SKIP=$(wl_now)
+  fi
+}
