@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "runtime/audio.h"
 #include "runtime/stage.h"
 

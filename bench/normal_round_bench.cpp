@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game.h"
-#include "round/round_driver.h"
+#include "game/round_driver.h"
 
 namespace {
 

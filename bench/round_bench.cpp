@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <numeric>
 
-#include "round/round_driver.h"
+#include "game/round_driver.h"
 #include "runtime/stage.h"
 #include "tests/round/fixture_world.h"
 

@@ -21,8 +21,8 @@
 
 #include "app/stage_view.h"
 #include "bench/bench_game.h"
-#include "core/game_root.h"
-#include "round/round_driver.h"
+#include "game/game_root.h"
+#include "game/round_driver.h"
 #include "round/world.h"
 #include "runtime/audio.h"
 #include "runtime/stage.h"

@@ -5,7 +5,7 @@
 #include "collection/coins.h"
 #include "collection/picture_book.h"
 #include "collection/picture_book_hint.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "platform/score_panel.h"
 #include "runtime/stage.h"
 

@@ -6,7 +6,7 @@
 #include "collection/capsule_box.h"
 #include "collection/picture_book.h"
 #include "collection/picture_book_picture.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "runtime/stage.h"
 
 namespace velk {

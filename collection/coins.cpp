@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/letterbox.h"
 #include "core/ui_parts.h"
 #include "runtime/stage.h"

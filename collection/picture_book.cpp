@@ -7,7 +7,7 @@
 #include "collection/capsule_machine.h"
 #include "collection/capsule_state.h"
 #include "collection/picture_book_picture.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/ui_parts.h"
 #include "runtime/stage.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "collection/picture_book_effects.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/ui_parts.h"
 
 namespace velk {

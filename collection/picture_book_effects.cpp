@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "runtime/stage.h"
 
 namespace velk {

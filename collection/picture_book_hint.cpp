@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/ui_parts.h"
 #include "runtime/diagnostics.h"
 #include "runtime/stage.h"

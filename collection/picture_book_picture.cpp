@@ -4,7 +4,7 @@
 
 #include "collection/picture_book_counter.h"
 #include "collection/picture_book_effects.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/ui_parts.h"
 
 namespace velk {

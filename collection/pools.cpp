@@ -1,6 +1,6 @@
 #include "collection/pools.h"
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "runtime/stage.h"
 
 namespace velk {

@@ -1,7 +1,7 @@
 #include "core/curtain.h"
 
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "runtime/stage.h"
 #include "runtime/store.h"
 

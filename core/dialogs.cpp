@@ -1,6 +1,6 @@
 #include "core/dialogs.h"
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/letterbox.h"
 #include "core/title.h"
 #include "core/ui_parts.h"

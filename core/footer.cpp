@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/curtain.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/letterbox.h"
 #include "core/sound.h"
 #include "core/ui_parts.h"

@@ -1,6 +1,6 @@
 #include "core/frame_rate.h"
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "runtime/stage.h"
 
 namespace velk {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/footer.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/ui_parts.h"
 #include "runtime/stage.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/footer.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/ui_parts.h"
 #include "platform/game_services.h"
 #include "platform/links.h"

@@ -1,7 +1,7 @@
 #include "core/play_settings.h"
 
 #include "core/footer.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 
 namespace velk {
 

@@ -1,6 +1,6 @@
 #include "online/comm_indicator.h"
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 
 namespace velk {
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "online/game_server.h"
 #include "online/server_sign_up.h"
 

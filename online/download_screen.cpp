@@ -1,6 +1,6 @@
 #include "online/download_screen.h"
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/ui_parts.h"
 #include "online/sign_up.h"
 #include "online/transfer_service.h"

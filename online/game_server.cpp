@@ -3,7 +3,7 @@
 #include <charconv>
 #include <chrono>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/save_store.h"
 #include "online/protocol.h"
 #include "platform/links.h"

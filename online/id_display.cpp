@@ -1,7 +1,7 @@
 #include "online/id_display.h"
 
 #include "core/curtain.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/letterbox.h"
 #include "core/save_store.h"
 #include "core/ui_parts.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "online/game_server.h"
 #include "online/protocol.h"
 

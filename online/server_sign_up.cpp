@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/save_store.h"
 #include "online/game_server.h"
 #include "online/id_display.h"

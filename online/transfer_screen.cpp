@@ -1,6 +1,6 @@
 #include "online/transfer_screen.h"
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/ui_parts.h"
 #include "online/protocol.h"
 #include "online/server_order_upload.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "online/protocol.h"
 #include "online/server_order_upload.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/save_store.h"
 #include "core/ui_parts.h"
 #include "online/id_display.h"

@@ -1,6 +1,6 @@
 #include "platform/inquiry_screen.h"
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/ui_parts.h"
 
 namespace velk {

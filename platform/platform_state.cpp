@@ -5,7 +5,7 @@
 #include <bit>
 #include <fstream>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "online/online_state.h"
 #include "online/server_config.h"
 #include "platform/games_views.h"

@@ -1,6 +1,6 @@
 #include "platform/score_panel.h"
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/letterbox.h"
 #include "core/ui_parts.h"
 #include "runtime/stage.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 #include "core/letterbox.h"
 #include "round/round_util.h"
 
@@ -15,7 +15,7 @@ FallingPanel::FallingPanel(int slots) : Clip(2 + slots * kSegment), slots_(slots
 }
 
 void FallingPanel::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   if (frame == 1) {
     letterboxShift(*this, r, ScreenEdge::Bottom);
     gotoAndStop("stay");
@@ -23,7 +23,7 @@ void FallingPanel::cue(int frame) {
   }
   if (frame < 3 || (frame - 2) % kSegment != 0) return noCue();
   // The end of a segment: the orb lands.
-  r.at(r.mode_i == GameMode::tsuujou ? "all.boss.velk" : "all.velk").gotoAndStop("on");
+  r.clip().at(r.mode_i == GameMode::tsuujou ? "all.boss.velk" : "all.velk").gotoAndStop("on");
   gotoAndStop("stay");
 }
 

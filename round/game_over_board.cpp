@@ -1,6 +1,6 @@
 #include "round/game_over_board.h"
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 #include "core/ui_parts.h"
 #include "round/world.h"
 
@@ -33,7 +33,7 @@ void GameOverBoard::showAccount() {
 }
 
 void GameOverBoard::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   switch (frame) {
     case 1:
       // The secret world's board has words of its own.

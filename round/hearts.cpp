@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 
 namespace velk {
 
@@ -26,10 +26,10 @@ HeartBlink::HeartBlink() : Clip(kFrames) {
 }
 
 void HeartBlink::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   auto both = [&](const char* state) {
-    if (Clip* h1 = r.find("all.player.h1")) h1->gotoAndStop(state);
-    r.at("yuusha_st.heart1").gotoAndStop(state);
+    if (Clip* h1 = r.clip().find("all.player.h1")) h1->gotoAndStop(state);
+    r.clip().at("yuusha_st.heart1").gotoAndStop(state);
   };
   switch (frame) {
     case 1:
@@ -62,9 +62,9 @@ void HeartIcon::cue(int frame) {
 
 // --- the root's heart operations ------------------------------------------------------
 
-void RoundState::heart_set_F() {
-  GameRoot& r = self();
-  Clip* panel = r.find("yuusha_st");
+void RoundRoot::heart_set_F() {
+  RoundRoot& r = *this;
+  Clip* panel = r.clip().find("yuusha_st");
   if (!panel) return;
   auto set = [&](int from, int to, const char* state) {
     for (int i = from; i <= to; ++i)
@@ -75,11 +75,11 @@ void RoundState::heart_set_F() {
   set(1, std::min(heart, 6), "on");
 }
 
-void RoundState::heart_set_himitsu_F() {
-  GameRoot& r = self();
+void RoundRoot::heart_set_himitsu_F() {
+  RoundRoot& r = *this;
   // Absent while the secret stage is being set up; the world's status clip
   // draws its hearts when it is built.
-  Clip* panel = r.find("all.yuusha_st");
+  Clip* panel = r.clip().find("all.yuusha_st");
   if (!panel) return;
   for (int i = 1; i <= std::min(heart_full, 42); ++i)
     if (Clip* h = panel->find("heart" + std::to_string(i))) h->gotoAndStop("off");
@@ -87,16 +87,16 @@ void RoundState::heart_set_himitsu_F() {
     if (Clip* h = panel->find("heart" + std::to_string(i))) h->gotoAndStop("on");
 }
 
-void RoundState::damage_F(int n) {
-  GameRoot& r = self();
+void RoundRoot::damage_F(int n) {
+  RoundRoot& r = *this;
   if (heart <= 0) return;
-  r.at("all.yuusha_st.heart" + std::to_string(heart)).gotoAndStop("off");
+  r.clip().at("all.yuusha_st.heart" + std::to_string(heart)).gotoAndStop("off");
   heart = std::max(0, heart - n);
   r.se_F("damage");
 }
 
-void RoundState::y_damage_on_F(const std::string& colour) { self().at("all.yuusha.ppp").gotoAndStop(colour); }
+void RoundRoot::y_damage_on_F(const std::string& colour) { clip().at("all.yuusha.ppp").gotoAndStop(colour); }
 
-void RoundState::y_damage_off_F() { self().at("all.yuusha.ppp").gotoAndStop("stay"); }
+void RoundRoot::y_damage_off_F() { clip().at("all.yuusha.ppp").gotoAndStop("stay"); }
 
 }  // namespace velk

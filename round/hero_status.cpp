@@ -1,6 +1,6 @@
 #include "round/hero_status.h"
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 #include "core/letterbox.h"
 #include "core/ui_parts.h"
 #include "round/hearts.h"
@@ -22,14 +22,14 @@ HeroStatusPanel::HeroStatusPanel() : Clip(1) {
 
 void HeroStatusPanel::cue(int frame) {
   if (frame != 1) return noCue();
-  letterboxShift(*this, gameRoot(*this), ScreenEdge::Bottom);
+  letterboxShift(*this, roundRoot(*this), ScreenEdge::Bottom);
   stopHearts(*this);
 }
 
 // --- the root's status operation --------------------------------------------------------
 
-void RoundState::st_set_F(const std::string& kind, int delta) {
-  GameRoot& r = self();
+void RoundRoot::st_set_F(const std::string& kind, int delta) {
+  RoundRoot& r = *this;
   std::string shown;
   if (kind == "lvl") {
     lvl_i.raise(delta);
@@ -44,13 +44,13 @@ void RoundState::st_set_F(const std::string& kind, int delta) {
     coin_i += delta;
     shown = std::to_string(coin_i);
   } else {
-    if (r.stage()) r.stage()->diagnostics().trace("st_set_F: no status \"" + kind + "\"");
+    if (r.clip().stage()) r.clip().stage()->diagnostics().trace("st_set_F: no status \"" + kind + "\"");
     return;
   }
-  if (auto* t = dynamic_cast<TextField*>(r.find("yuusha_st." + kind + "_txt"))) t->text = shown;
+  if (auto* t = dynamic_cast<TextField*>(r.clip().find("yuusha_st." + kind + "_txt"))) t->text = shown;
 }
 
-void RoundState::st_set_F() {
+void RoundRoot::st_set_F() {
   for (const char* kind : {"lvl", "kougeki", "bougyo", "coin"}) st_set_F(kind, 0);
 }
 

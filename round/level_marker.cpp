@@ -1,6 +1,6 @@
 #include "round/level_marker.h"
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 #include "core/game_texts.h"
 #include "core/ui_parts.h"
 #include "round/world.h"
@@ -26,7 +26,7 @@ void effectCue(Clip& fx, int frame) {
       }
       break;
     case 12:
-      gameRoot(fx).se_F("lv_up");
+      roundRoot(fx).se_F("lv_up");
       break;
     case 25:
       // The caption fades with the badge.
@@ -52,7 +52,7 @@ LevelMarker::LevelMarker() : Clip(1) {
 
 void LevelMarker::cue(int frame) {
   if (frame != 1) return noCue();
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   const std::string& n = name();
   int k = 0;
   if (!n.empty() && n[0] == 'm') {
@@ -73,7 +73,7 @@ bool showLevelUp(Clip& from, int k) {
     carrier = c;
   }
   if (!world) return false;
-  auto& r = gameRoot(from);
+  auto& r = roundRoot(from);
   // On the element's own place once it is placed; before that (a chest found
   // under the rock) on the element that shows it.
   int at = k;
@@ -138,7 +138,7 @@ BearMarker::BearMarker() : Clip(1) {
 void BearMarker::cue(int frame) {
   if (frame != 1) return noCue();
   Point p = rootPosition(*this);
-  gameRoot(*this).dupli_bear(p.x, p.y, name().substr(0, 1));
+  roundRoot(*this).dupli_bear(p.x, p.y, name().substr(0, 1));
 }
 
 BearUpEffect::BearUpEffect() : Clip(kFrames) {
@@ -152,21 +152,21 @@ void BearUpEffect::cue(int frame) { effectCue(*this, frame); }
 
 // --- the root's effect operations -------------------------------------------------------
 
-Clip* RoundState::dupli(double x, double y, const std::string& name) {
-  GameRoot& r = self();
+Clip* RoundRoot::dupli(double x, double y, const std::string& name) {
+  RoundRoot& r = *this;
   auto fx = std::make_unique<LevelUpEffect>();
   fx->x = x;
   fx->y = y;
   fx->shozoku = name;
-  return r.stage() ? &r.stage()->addEffect(std::move(fx)) : nullptr;
+  return r.clip().stage() ? &r.clip().stage()->addEffect(std::move(fx)) : nullptr;
 }
 
-void RoundState::dupli_bear(double x, double y, const std::string&) {
-  GameRoot& r = self();
+void RoundRoot::dupli_bear(double x, double y, const std::string&) {
+  RoundRoot& r = *this;
   auto fx = std::make_unique<BearUpEffect>();
   fx->x = x;
   fx->y = y;
-  if (r.stage()) r.stage()->addEffect(std::move(fx));
+  if (r.clip().stage()) r.clip().stage()->addEffect(std::move(fx));
 }
 
 }  // namespace velk

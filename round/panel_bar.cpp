@@ -1,6 +1,6 @@
 #include "round/panel_bar.h"
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 #include "core/letterbox.h"
 #include "core/ui_parts.h"
 #include "online/order_upload.h"
@@ -28,12 +28,12 @@ PanelBar::PanelBar(int slots, bool secret) : Clip(kFrames), slots_(slots), secre
   place<OrderRevealButton>("junban_saihyouzi", 1, kFrames, At{420, -20});
 }
 
-bool& PanelBar::startArrowFlag(GameRoot& r) const {
+bool& PanelBar::startArrowFlag(RoundRoot& r) const {
   return secret_ ? r.yazirushi_zumi_himitsu : r.yazirushi_zumi_tsuujou;
 }
 
 void PanelBar::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   switch (frame) {
     case 1:
       registerOnce(*this, MC_shoki_);
@@ -78,7 +78,7 @@ void PanelBar::cue(int frame) {
       break;
     case 67:
       hold();
-      r.at("all.yazirushi").gotoAndPlay("on");
+      r.clip().at("all.yazirushi").gotoAndPlay("on");
       break;
     case 68:
       startFinale(r);
@@ -88,7 +88,7 @@ void PanelBar::cue(int frame) {
   }
 }
 
-void PanelBar::shuffle(GameRoot& r) {
+void PanelBar::shuffle(RoundRoot& r) {
   std::vector<int> rest;
   for (int i = 1; i <= static_cast<int>(r.panel_i); ++i) rest.push_back(i);
   // A restarted intro shows every slot once from the new order.
@@ -100,32 +100,32 @@ void PanelBar::shuffle(GameRoot& r) {
   }
 }
 
-void PanelBar::endOfIntro(GameRoot& r) {
+void PanelBar::endOfIntro(RoundRoot& r) {
   r.bgm_F("game_start");
-  r.at("footer.retry").gotoAndStop("on");
+  r.clip().at("footer.retry").gotoAndStop("on");
   if (!secret_) {
-    if (r.cong_lvl() >= 1) r.at("footer.f_mode_change").gotoAndStop("secret");
+    if (r.cong_lvl() >= 1) r.clip().at("footer.f_mode_change").gotoAndStop("secret");
   } else {
-    r.at("footer.f_mode_change").gotoAndStop("normal");
+    r.clip().at("footer.f_mode_change").gotoAndStop("normal");
   }
-  if (r.yazirushi_on) r.at("yazirushi").gotoAndPlay("off");
+  if (r.yazirushi_on) r.clip().at("yazirushi").gotoAndPlay("off");
   r.tweet_on_F("hikaeme");
   for (int j = 1; j <= static_cast<int>(r.panel_i); ++j) at(slotName(j)).gotoAndStop("on_stay");
 }
 
-void PanelBar::scoreOrder(GameRoot& r) {
+void PanelBar::scoreOrder(RoundRoot& r) {
   if (secret_) r.kaihou_F("local_secret_saishoArr");
   std::string key = orderKey(junban_array);
   bool repeated = r.S_iroiro && orderFound(*r.S_iroiro, key);
   if (!repeated) {
     r.save_F(r.S_iroiro, key, int64_t{1});
-    ten = secret_ ? GameRoot::scoreNewOrder_himitsu : GameRoot::scoreNewOrder;
+    ten = secret_ ? RoundRoot::scoreNewOrder_himitsu : RoundRoot::scoreNewOrder;
     L_s_order.push_back(key);
     r.save_F(r.S_iroiro, "s_order", L_s_order);
     gotoAndStop("coin_get_zumi");
     at("new_order").gotoAndPlay("on");
   } else {
-    ten = secret_ ? GameRoot::scoreSpentOrder_himitsu : GameRoot::scoreSpentOrder;
+    ten = secret_ ? RoundRoot::scoreSpentOrder_himitsu : RoundRoot::scoreSpentOrder;
   }
   r.round_ten = ten;
   r.round_new_order = !repeated;
@@ -135,15 +135,15 @@ void PanelBar::scoreOrder(GameRoot& r) {
   r.game_owari = true;
 }
 
-void PanelBar::startFinale(GameRoot& r) {
+void PanelBar::startFinale(RoundRoot& r) {
   if (!secret_) {
-    r.at("all.player").play();
-  } else if (!r.haikei_on) {
-    r.at("all.yuusha").gotoAndPlay("on_chokushin");
+    r.clip().at("all.player").play();
+  } else if (!r.haikeiOn()) {
+    r.clip().at("all.yuusha").gotoAndPlay("on_chokushin");
   } else {
-    r.at("all.yuusha").gotoAndPlay("on");
+    r.clip().at("all.yuusha").gotoAndPlay("on");
   }
-  r.at("footer.f_skip").gotoAndStop("on");
+  r.clip().at("footer.f_skip").gotoAndStop("on");
 }
 
 // --- StartArrow ---------------------------------------------------------------------
@@ -157,7 +157,7 @@ StartArrow::StartArrow(bool secret) : Clip(secret ? 25 : 27), secret_(secret), o
 }
 
 void StartArrow::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   bool& shown = secret_ ? r.yazirushi_zumi_himitsu : r.yazirushi_zumi_tsuujou;
   if (frame == 1) {
     letterboxShift(*this, r, ScreenEdge::Bottom);
@@ -166,7 +166,7 @@ void StartArrow::cue(int frame) {
     r.yazirushi_on = false;
   } else if (frame == kOn) {
     if (shown) {
-      r.at("panel").gotoAndPlay("retry");
+      r.clip().at("panel").gotoAndPlay("retry");
       gotoAndStop("stay");
     } else {
       r.yazirushi_on = true;
@@ -187,7 +187,7 @@ StartArrowPointer::StartArrowPointer(bool secret)
 }
 
 void StartArrowPointer::cue(int frame) {
-  if (frame == startsBar_) gameRoot(*this).at("panel").gotoAndPlay("retry");
+  if (frame == startsBar_) roundRoot(*this).clip().at("panel").gotoAndPlay("retry");
   else if (frame == stops_) hold();
   else noCue();
 }
@@ -207,7 +207,7 @@ void OrderRevealButton::cue(int frame) {
   } else if (frame == 19) {
     hold();
     at("junban_btn").listen([this] {
-      auto& r = gameRoot(*this);
+      auto& r = roundRoot(*this);
       if (Clip* bar = parent())
         for (int k = 1; k <= static_cast<int>(r.panel_i); ++k)
           if (Clip* t = bar->find(slotName(k) + ".junban_txt")) t->alpha = 1;

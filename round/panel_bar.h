@@ -17,7 +17,7 @@
 
 namespace velk {
 
-class GameRoot;
+class RoundRoot;
 
 class PanelBar : public Clip {
  public:
@@ -38,11 +38,11 @@ class PanelBar : public Clip {
   void cue(int frame) override;
 
  private:
-  bool& startArrowFlag(GameRoot& r) const;
-  void shuffle(GameRoot& r);
-  void endOfIntro(GameRoot& r);
-  void scoreOrder(GameRoot& r);
-  void startFinale(GameRoot& r);
+  bool& startArrowFlag(RoundRoot& r) const;
+  void shuffle(RoundRoot& r);
+  void endOfIntro(RoundRoot& r);
+  void scoreOrder(RoundRoot& r);
+  void startFinale(RoundRoot& r);
 
   int slots_;
   bool secret_;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 #include "core/ui_parts.h"
 #include "round/panel_bar.h"
 #include "round/round_util.h"
@@ -74,14 +74,14 @@ void PanelSlot::showPose(int frame) {
 }
 
 void PanelSlot::tap_F() {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   // One tap per turn, whatever the timing: the handler goes with the first.
   if (Clip* b = child("p_btn")) b->stopListening();
   if (r.ppp(k_) != 1) return;
   auto* bar = dynamic_cast<PanelBar*>(parent());
 
   r.se_F("slow");
-  r.at("footer.f_skip").gotoAndStop("on");
+  r.clip().at("footer.f_skip").gotoAndStop("on");
   r.ppp(k_) = 0;
   r.d_name = name();
   r.panel_zumi_i += 1;
@@ -90,7 +90,7 @@ void PanelSlot::tap_F() {
   if (bar)
     for (int j = 1; j <= static_cast<int>(r.panel_i); ++j)
       if (r.ppp(j) == 1) bar->at(slotName(j)).gotoAndStop("kinshi");
-  if (r.how_to_on == 1) r.at("footer.how_to").gotoAndPlay("off");
+  if (r.how_to_on == 1) r.clip().at("footer.how_to").gotoAndPlay("off");
   r.tweet_off_F();
   r.kaihou_panel_F();
   gotoAndPlay("go");
@@ -98,7 +98,7 @@ void PanelSlot::tap_F() {
 }
 
 void PanelSlot::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   switch (frame) {
     case 1:
       registerOnce(*this, MC_shoki_);
@@ -120,7 +120,7 @@ void PanelSlot::cue(int frame) {
       break;
     case kLiftEnd:
       showPose(frame);
-      r.at("touka").gotoAndPlay(name());
+      r.clip().at("touka").gotoAndPlay(name());
       break;
     case 47:
       panel_zumi_i = r.panel_zumi_i;

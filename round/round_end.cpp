@@ -1,7 +1,7 @@
 #include "round/round_end.h"
 
 #include "collection/coins.h"
-#include "core/game_root.h"
+#include "round/round_root.h"
 #include "round/round_util.h"
 #include "runtime/stage.h"
 
@@ -21,7 +21,7 @@ NewOrderBanner::NewOrderBanner() : Clip(kFrames) {
 }
 
 void NewOrderBanner::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -46,7 +46,7 @@ FinaleArrow::FinaleArrow() : Clip(kFrames) {
 }
 
 void FinaleArrow::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -58,7 +58,7 @@ void FinaleArrow::cue(int frame) {
       r.se_F("tenmetsu_off");
       break;
     case 24:
-      r.at("panel").play();
+      r.clip().at("panel").play();
       gotoAndStop("stay");
       break;
     default: noCue();
@@ -67,41 +67,41 @@ void FinaleArrow::cue(int frame) {
 
 // --- the end-of-round footer and the retry --------------------------------------------
 
-void RoundState::omake_on_F() {
-  GameRoot& r = self();
+void RoundRoot::omake_on_F() {
+  RoundRoot& r = *this;
   r.skip_off_F();
   if (r.cong_lvl() == 0 && r.cong_kara)
-    r.at("footer.retry").gotoAndStop("off");
+    r.clip().at("footer.retry").gotoAndStop("off");
   else
-    r.at("footer.retry").gotoAndStop("tenmetsu");
+    r.clip().at("footer.retry").gotoAndStop("tenmetsu");
   r.tweet_on_F("hakkiri");
-  if (r.local_G_coin_i > 0) r.at("coin_all").gotoAndPlay("gacha_on");
+  if (r.purse() > 0) r.clip().at("coin_all").gotoAndPlay("gacha_on");
   r.cong_kara = false;
 }
 
-void RoundState::retry_F() {
-  GameRoot& r = self();
+void RoundRoot::retry_F() {
+  RoundRoot& r = *this;
   r.stop_all_sounds_F();
   r.se_F("f_push");
   r.bgm_F("lvl0");
 
-  r.at("footer.f_skip").gotoAndStop("off");
+  r.clip().at("footer.f_skip").gotoAndStop("off");
   panel_zumi_i = 0;
   r.junban.clear();
   r.tweet_off_F();
-  Clip* bar = r.find("panel");  // the coexistence stage has none
+  Clip* bar = r.clip().find("panel");  // the coexistence stage has none
   if (bar) bar->at("new_order").gotoAndStop("stay");
 
-  r.at("maku").gotoAndPlay("retry");
+  r.clip().at("maku").gotoAndPlay("retry");
 
   r.fps_i = r.fps_org;
-  if (r.stage()) r.stage()->setFrameRate(r.fps_org);
+  if (r.clip().stage()) r.clip().stage()->setFrameRate(r.fps_org);
 
   if (bar)
     for (int k = 1; k <= static_cast<int>(r.panel_i); ++k)
       if (r.ppp(k) == 1) bar->at(slotName(k)).gotoAndStop("kinshi");
 
-  r.at("footer.retry").gotoAndStop("off");
+  r.clip().at("footer.retry").gotoAndStop("off");
 }
 
 }  // namespace velk

@@ -1,6 +1,7 @@
 #include "round/round_state.h"
 
-#include "core/game_root.h"
+#include "platform/game_services.h"
+#include "round/round_root.h"
 #include "collection/coins.h"
 #include "online/order_upload.h"
 
@@ -10,18 +11,25 @@ namespace {
 NoOrderUpload noOrderUpload;
 }  // namespace
 
-GameRoot& RoundState::self() { return static_cast<GameRoot&>(*this); }
+DetachedRoundRoot::DetachedRoundRoot()
+    : clip_(std::make_unique<Clip>(1)), services_(std::make_unique<NoGameServices>()) {}
+DetachedRoundRoot::~DetachedRoundRoot() = default;
+
+RoundRoot& roundRoot(Clip& c) {
+  static DetachedRoundRoot standIn;
+  return rootView<RoundRoot>(c, standIn, "round's state");
+}
 
 OrderUpload& RoundState::orderUploader() { return orderUpload ? *orderUpload : noOrderUpload; }
 
 // Round reset: the first panel_i slots unplaced at level 1, the lists empty.
-void RoundState::shoki_settei_F() {
-  GameRoot& r = self();
+void RoundRoot::shoki_settei_F() {
+  RoundRoot& r = *this;
   for (int k = 1; k <= static_cast<int>(r.panel_i); ++k) {
     ppp(k) = 1;
     m(k) = Level{1};
   }
-  if (auto* score = dynamic_cast<TextField*>(r.find("score_all.score_i")))
+  if (auto* score = dynamic_cast<TextField*>(r.clip().find("score_all.score_i")))
     score->text = std::to_string(r.local_score);
   yazirushi_on = false;
   r.mc_array.clear();
@@ -34,7 +42,7 @@ void RoundState::shoki_settei_F() {
   r.kuma_chan = false;
   round_ten = 0;
   round_new_order = false;
-  if (auto* display = r.atAs<CoinDisplay>("coin_all")) {
+  if (auto* display = r.clip().atAs<CoinDisplay>("coin_all")) {
     display->gotoAndStop("stay");
     display->setTextColour(r.txt_color_normal);
   }

@@ -13,7 +13,6 @@
 namespace velk {
 
 class Clip;
-class GameRoot;
 class OrderUpload;
 
 // An element level: a whole number, or "MAX" after the round's final check.
@@ -44,6 +43,9 @@ struct RoundState {
   unsigned panel_zumi_i = 0;  // panels placed so far
   std::string d_name;         // the slot tapped last
   bool yazirushi_on = false;  // the start arrow is showing
+  // The turn waits while the secret world's devil levels up (set by the
+  // devil), and is waiting now (cleared by end_F).
+  bool boss_lvl_up_chu = false, boss_machi = false;
   int how_to_on = 0;          // 1 while the how-to overlay is open (the footer's panel sets it)
 
   // Hero status.
@@ -69,35 +71,9 @@ struct RoundState {
   // (The capsule draw's scoreNewGacha, scoreSpentGacha and scoreCong_gacha
   // are the collection's, CapsuleState.)
 
-  // --- operations -------------------------------------------------------------
-  // Round reset, run first by the normal and the secret stage set-ups.
-  void shoki_settei_F();
-  // Adds delta to the status field kind + "_i" ("lvl", "kougeki", "bougyo",
-  // "coin") and shows it in the status panel's kind + "_txt"; a delta of 0
-  // only refreshes the text. A "MAX" hero level stays "MAX".
-  void st_set_F(const std::string& kind, int delta);
-  // Refreshes all four status texts.
-  void st_set_F();
-  // Normal stage: hearts 1..6 to "no", 1..heart_full to "off", 1..heart to "on".
-  void heart_set_F();
-  // Secret stage: the world's status clip, hearts 1..heart_full "off", 1..heart "on".
-  void heart_set_himitsu_F();
-  // Secret stage: heart number `heart` goes "off", heart -= n, "damage".
-  // Nothing with no heart left.
-  void damage_F(int n);
-  // The secret hero's flash: its `ppp` to "shiro" or "aka"; back to "stay".
-  void y_damage_on_F(const std::string& colour);
-  void y_damage_off_F();
-  // A level-up (or bear) effect on top of everything at root coordinates.
-  // Returns the effect (nullptr without a stage) so that a marker can caption it.
-  Clip* dupli(double x, double y, const std::string& name);
-  void dupli_bear(double x, double y, const std::string& name);
-  // Adds to the total score, stores it, shows it and sends it to the leaderboard.
-  void score_mugen_F(long long points);
-  // The footer's end-of-round state.
-  void omake_on_F();
-  // The retry (the RetryButton's tap while "on" or "tenmetsu").
-  void retry_F();
+  // (The operations that reach the root's tree, the round reset, status and
+  // hearts, level-up effects, score, end-of-round state and retry, are the
+  // round's root's: RoundRoot, round/round_root.h.)
 
   // --- where the round hands over to parts built elsewhere ------------------
   // The order upload (ReqUploadOrder with ResUploadOrder); a do-nothing
@@ -111,9 +87,6 @@ struct RoundState {
   std::array<int, 9> ppp_{};
   std::array<Level, 9> m_{};
   std::array<int, 9> mmax_{};
-
- private:
-  GameRoot& self();
 };
 
 }  // namespace velk

@@ -2,14 +2,14 @@
 
 #include <charconv>
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 
 namespace velk {
 
 void registerOnce(Clip& clip, bool& MC_shoki) {
   if (MC_shoki) return;
   MC_shoki = true;
-  gameRoot(clip).mc_push_F(clip);
+  roundRoot(clip).mc_push_F(clip);
 }
 
 int nameIndex(std::string_view name) {

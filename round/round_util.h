@@ -8,7 +8,7 @@
 
 namespace velk {
 
-class GameRoot;
+class RoundRoot;
 
 // Registers the clip with the curtain's stop list once (the MC_shoki guard).
 void registerOnce(Clip& clip, bool& MC_shoki);

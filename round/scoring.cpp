@@ -1,6 +1,6 @@
 #include "round/scoring.h"
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 #include "platform/game_services.h"
 #include "runtime/stage.h"
 
@@ -20,7 +20,7 @@ bool orderFound(const Store& store, const std::string& key) {
   return false;
 }
 
-void prepareOrderList(GameRoot& r, TextList& L_s_order) {
+void prepareOrderList(RoundRoot& r, TextList& L_s_order) {
   L_s_order.clear();
   Store* s = r.S_iroiro;
   if (!s) return;
@@ -33,20 +33,20 @@ void prepareOrderList(GameRoot& r, TextList& L_s_order) {
     bool zero = std::holds_alternative<int64_t>(*v) && std::get<int64_t>(*v) == 0;
     bool emptyList = (std::holds_alternative<TextList>(*v) && std::get<TextList>(*v).empty()) ||
                      (std::holds_alternative<IntList>(*v) && std::get<IntList>(*v).empty());
-    if (!zero && !emptyList && r.stage())
-      r.stage()->diagnostics().trace("the stored \"s_order\" is not a list of orders; a fresh list replaces it");
+    if (!zero && !emptyList && r.clip().stage())
+      r.clip().stage()->diagnostics().trace("the stored \"s_order\" is not a list of orders; a fresh list replaces it");
   }
   r.set_unflushed_F(s, "s_order", TextList{});
 }
 
 // --- the total score -----------------------------------------------------------------
 
-void RoundState::score_mugen_F(long long points) {
-  GameRoot& r = self();
+void RoundRoot::score_mugen_F(long long points) {
+  RoundRoot& r = *this;
   long long total = static_cast<long long>(r.local_score) + points;
   r.local_score = total < 0 ? 0u : static_cast<unsigned>(total);
   r.save_F(r.S_iroiro, "score_i", int64_t{r.local_score});
-  if (auto* text = dynamic_cast<TextField*>(r.find("score_all.score_i"))) text->text = std::to_string(r.local_score);
+  if (auto* text = dynamic_cast<TextField*>(r.clip().find("score_all.score_i"))) text->text = std::to_string(r.local_score);
   long long stored = r.S_iroiro ? r.S_iroiro->getInt("score_i", r.local_score) : r.local_score;
   r.gameServices().sendLeaderboardScore(stored);
 }

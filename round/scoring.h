@@ -9,7 +9,7 @@
 
 namespace velk {
 
-class GameRoot;
+class RoundRoot;
 
 // "s_" followed by the slot names in placement order: s_p3p1p2p8p4p5p6p7.
 std::string orderKey(const std::vector<std::string>& junban);
@@ -20,6 +20,6 @@ bool orderFound(const Store& store, const std::string& key);
 // The round start's order list: a fresh empty list, put in place of a stored
 // "s_order" that is 0, missing or empty (without a flush), or a copy of the
 // stored list.
-void prepareOrderList(GameRoot& r, TextList& L_s_order);
+void prepareOrderList(RoundRoot& r, TextList& L_s_order);
 
 }  // namespace velk

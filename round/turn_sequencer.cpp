@@ -1,6 +1,6 @@
 #include "round/turn_sequencer.h"
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 #include "round/round_util.h"
 #include "round/world.h"
 #include "runtime/stage.h"
@@ -14,7 +14,7 @@ TurnSequencer::TurnSequencer() : Clip(kFrames) {
 }
 
 void TurnSequencer::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   auto* world = dynamic_cast<World*>(parent());
   switch (frame) {
     case 1:

@@ -1,6 +1,6 @@
 #include "round/velk_orb.h"
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 #include "round/round_util.h"
 
 namespace velk {
@@ -11,7 +11,7 @@ VelkOrb::VelkOrb(int frames) : Clip(frames) {
 }
 
 void VelkOrb::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   if (frame == 1) {
     registerOnce(*this, MC_shoki_);
     hold();
@@ -26,26 +26,13 @@ void VelkOrb::cue(int frame) {
   }
 }
 
-NormalVelkOrb::NormalVelkOrb() : VelkOrb(kFrames) { setLook("velk_orb"); }
-
-void NormalVelkOrb::landed() {
-  auto& r = gameRoot(*this);
-  if (r.boss_turn == 0) {
-    r.at("all.junban").gotoAndPlay("start");
-  } else {
-    r.at("all.zako").play();
-    r.boss_turn = 0;
-  }
-  gotoAndStop("stay");
-}
-
 SecretVelkOrb::SecretVelkOrb(std::function<std::unique_ptr<Clip>()> face) : VelkOrb(kFrames) {
   setLook("velk_orb.himitsu");
   if (face) placeWith("velk", 1, kFrames, At{}, std::move(face));
 }
 
 void SecretVelkOrb::landed() {
-  gameRoot(*this).at("all.junban").gotoAndPlay("start");
+  roundRoot(*this).clip().at("all.junban").gotoAndPlay("start");
   gotoAndStop("stay");
 }
 

@@ -26,16 +26,6 @@ class VelkOrb : public Clip {
   bool MC_shoki_ = false;
 };
 
-// The normal world's orb `all.boss.velk`.
-class NormalVelkOrb : public VelkOrb {
- public:
-  static constexpr int kFrames = 22;
-  NormalVelkOrb();
-
- protected:
-  void landed() override;
-};
-
 // The secret world's orb `all.velk`; its face `velk` (with `velk_chi` and
 // `velk_doku`) is the secret world's, given as a factory.
 class SecretVelkOrb : public VelkOrb {

@@ -1,6 +1,6 @@
 #include "round/world.h"
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 #include "core/letterbox.h"
 #include "round/game_over_board.h"
 #include "round/round_end.h"
@@ -23,7 +23,7 @@ void World::placeRoundParts() {
 
 void World::cue(int frame) {
   if (frame != 1) return noCue();
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   letterboxShift(*this, r, ScreenEdge::Bottom);
   registerOnce(*this, MC_shoki_);
   hold();
@@ -104,7 +104,7 @@ void World::handOnFrom(const std::string& who) {
 }
 
 void SecretWorldBase::handOnFrom(const std::string& who) {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   if (!stage() || !stage()->turns().inTurn()) return;  // the turn is over: nothing
   if (!r.boss_lvl_up_chu) {
     // A resume of a parked turn gives back no second step.
@@ -124,7 +124,7 @@ void SecretWorldBase::kougeki_next_F() { at("yuusha").nextFrame(); }
 // --- the container's operations ------------------------------------------------------
 
 void World::end_F() {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   if (stage() && !stage()->turns().endTurn(caller())) return;
   parked_ = false;
   r.boss_machi = false;
@@ -132,7 +132,7 @@ void World::end_F() {
 
   ++kkk;
   r.se_F("p_over");
-  Clip& bar = r.at("panel");
+  Clip& bar = r.clip().at("panel");
   for (int k = 1; k <= static_cast<int>(r.panel_i); ++k)
     if (r.ppp(k) == 1) bar.at(slotName(k)).gotoAndStop("on_stay");
   r.skip_off_F();
@@ -146,7 +146,7 @@ void World::end_F() {
 }
 
 void World::max_check() {
-  auto& r = gameRoot(*this);
+  auto& r = roundRoot(*this);
   for (int k = 1; k <= static_cast<int>(r.panel_i); ++k)
     if (r.m(k).reaches(r.mmax(k))) r.m(k) = Level::Max();
 }

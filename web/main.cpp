@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "core/core_state.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "online/download_screen.h"
-#include "online/online_services.h"
+#include "game/online_services.h"
 #include "online/server_config.h"
 #include "platform/score_panel.h"
-#include "round/round_driver.h"
+#include "game/round_driver.h"
 #include "runtime/looks.h"
 #include "runtime/renderer.h"
 #include "runtime/stage.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/curtain.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "runtime/audio.h"
 #include "runtime/stage.h"
 #include "runtime/store.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "round/world.h"
 #include "runtime/stage.h"
 #include "worlds/normal/finale/battle_script.h"

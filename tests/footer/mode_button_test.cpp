@@ -1,7 +1,6 @@
 // The stage switch: nothing before the first normal clear, the reveal that
 // opens the secret stage once, the "new" badge, and the switch itself.
 #include "core/footer.h"
-#include "core/stage_placeholders.h"
 #include "worlds/secret/secret_world.h"
 #include "footer_fixture.h"
 

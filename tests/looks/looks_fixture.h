@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/game_fixture.h"
-#include "round/round_driver.h"
+#include "game/round_driver.h"
 #include "runtime/looks.h"
 
 namespace velk::testing {

@@ -17,7 +17,7 @@
 
 #include "core/save_store.h"
 #include "desktop/curl_http_client.h"
-#include "online/online_services.h"
+#include "game/online_services.h"
 #include "round/round_fixture.h"
 #include "server/database.h"
 #include "server/http_server.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/game_fixture.h"
-#include "round/round_driver.h"
+#include "game/round_driver.h"
 #include "round/turn_sequencer.h"
 #include "round/world.h"
 #include "worlds/normal/normal_world.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_fixture.h"
-#include "round/round_driver.h"
+#include "game/round_driver.h"
 #include "worlds/secret/secret_world.h"
 
 namespace velk::testing {

@@ -10,11 +10,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "round/hearts.h"
 #include "round/level_marker.h"
 #include "round/velk_orb.h"
 #include "round/world.h"
+#include "worlds/normal/orb.h"
 
 namespace velk::testing {
 

@@ -18,7 +18,7 @@
 #include "round/level_marker.h"
 #include "round/panel_bar.h"
 #include "round/panel_slot.h"
-#include "round/round_driver.h"
+#include "game/round_driver.h"
 #include "round/turn_sequencer.h"
 #include "round/velk_orb.h"
 #include "round/world.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/game_fixture.h"
-#include "round/round_driver.h"
+#include "game/round_driver.h"
 #include "round/turn_sequencer.h"
 #include "round/world.h"
 #include "worlds/secret/devil.h"
@@ -138,18 +138,25 @@ class SecretFixture : public GameFixture {
   // The title, the normal stage and the curtain's switch to the secret
   // stage, until every slot takes a tap.
   void startSecretRound() {
+    startSecretRoundWith([this]() -> std::unique_ptr<Clip> {
+      if (standIns) return std::make_unique<SecretWorld>(SecretWorldParts{});
+      SecretWorldParts parts;
+      for (int k = 1; k <= 5; ++k)
+        parts.elements[k - 1] = [this, k] { return std::make_unique<FixtureElement>(k, scripts[k], &log); };
+      return std::make_unique<SecretWorld>(std::move(parts));
+    });
+    log.events.clear();
+  }
+
+  // The same start-up with the secret world `world` makes.
+  void startSecretRoundWith(std::function<std::unique_ptr<Clip>()> world) {
     stage.reset();
     stage = std::make_unique<Stage>(
         StageOptions{.frameRate = CoreState::fps_normal, .seed = 7});
     stage->clock().setWallTime([this] { return wall; });
     auto r = std::make_unique<GameRoot>(env);
-    r->makeWorld = [this](const std::string& mode) -> std::unique_ptr<Clip> {
-      if (mode != "himitsu") return nullptr;
-      if (standIns) return std::make_unique<SecretWorld>();
-      SecretWorldParts parts;
-      for (int k = 1; k <= 5; ++k)
-        parts.elements[k - 1] = [this, k] { return std::make_unique<FixtureElement>(k, scripts[k], &log); };
-      return std::make_unique<SecretWorld>(std::move(parts));
+    r->makeWorld = [world](const std::string& mode) -> std::unique_ptr<Clip> {
+      return mode == "himitsu" ? world() : nullptr;
     };
     stage->setRoot(std::move(r));
     ASSERT_TRUE(runUntil([&] { return onTitle() && curtainAtRest(); }));
@@ -159,7 +166,6 @@ class SecretFixture : public GameFixture {
     stage->drain();
     ASSERT_TRUE(runUntil([&] { return root().mode_i == GameMode::himitsu && allSlotsTappable(); }))
         << stage->diagnostics().summary();
-    log.events.clear();
   }
 
   bool allSlotsTappable() {

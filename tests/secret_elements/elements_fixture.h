@@ -84,13 +84,7 @@ class ElementsFixture : public SecretFixture {
   // The round with the real p1..p3 (unless standInTerrain) and the given
   // neighbours p4, p5 (the game's stand-ins when empty).
   void startElementsRound() {
-    stage.reset();
-    stage = std::make_unique<Stage>(
-        StageOptions{.frameRate = CoreState::fps_normal, .seed = 7});
-    stage->clock().setWallTime([this] { return wall; });
-    auto r = std::make_unique<GameRoot>(env);
-    r->makeWorld = [this](const std::string& mode) -> std::unique_ptr<Clip> {
-      if (mode != "himitsu") return nullptr;
+    startSecretRoundWith([this]() -> std::unique_ptr<Clip> {
       SecretWorldParts parts;
       parts.elements[0] = [] { return std::make_unique<PoisonSwamp>(); };
       parts.elements[1] = [] { return std::make_unique<Iceberg>(); };
@@ -111,15 +105,7 @@ class ElementsFixture : public SecretFixture {
       parts.pieces["anime_sogeki2"] = [] { return std::make_unique<ScriptedCutIn>("p1", "hurasuko_ware"); };
       for (auto& [name, make] : extraPieces) parts.pieces[name] = make;
       return std::make_unique<SecretWorld>(std::move(parts));
-    };
-    stage->setRoot(std::move(r));
-    ASSERT_TRUE(runUntil([&] { return onTitle() && curtainAtRest(); }));
-    ASSERT_TRUE(tap("title_btn"));
-    ASSERT_TRUE(runUntil([&] { return root().currentFrame() == GameRoot::kNormalFrame && curtainAtRest(); }));
-    curtain().gotoAndPlay("on");
-    stage->drain();
-    ASSERT_TRUE(runUntil([&] { return root().mode_i == GameMode::himitsu && allSlotsTappable(); }))
-        << stage->diagnostics().summary();
+    });
     // The elements' own rules are looked at with the devil kept at level 1:
     // its level-ups (flask, moon, horn, no more stomps) would change what
     // the elements find. The devil's levelling has tests of its own.

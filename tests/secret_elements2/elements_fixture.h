@@ -243,23 +243,7 @@ class ElementsFixture : public SecretFixture {
 
   // As startSecretRound, with these elements.
   void startRound() {
-    stage.reset();
-    stage = std::make_unique<Stage>(
-        StageOptions{.frameRate = CoreState::fps_normal, .seed = 7});
-    stage->clock().setWallTime([this] { return wall; });
-    auto r = std::make_unique<GameRoot>(env);
-    r->makeWorld = [](const std::string& mode) -> std::unique_ptr<Clip> {
-      if (mode != "himitsu") return nullptr;
-      return std::make_unique<SecretWorld>(parts());
-    };
-    stage->setRoot(std::move(r));
-    ASSERT_TRUE(runUntil([&] { return onTitle() && curtainAtRest(); }));
-    ASSERT_TRUE(tap("title_btn"));
-    ASSERT_TRUE(runUntil([&] { return root().currentFrame() == GameRoot::kNormalFrame && curtainAtRest(); }));
-    curtain().gotoAndPlay("on");
-    stage->drain();
-    ASSERT_TRUE(runUntil([&] { return root().mode_i == GameMode::himitsu && allSlotsTappable(); }))
-        << stage->diagnostics().summary();
+    startSecretRoundWith([] { return std::make_unique<SecretWorld>(parts()); });
     // The elements' own rules are looked at with the devil kept at level 1:
     // its level-ups (flask, moon, no more stomps) would change what the
     // elements find. The devil's levelling has tests of its own.

@@ -11,7 +11,7 @@
 
 #include "core/game_fixture.h"
 #include "round/game_over_board.h"
-#include "round/round_driver.h"
+#include "game/round_driver.h"
 #include "worlds/secret/duel.h"
 #include "worlds/secret/secret_hero.h"
 #include "worlds/secret/secret_world.h"

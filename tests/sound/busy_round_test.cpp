@@ -8,7 +8,7 @@
 
 #include "core/game_fixture.h"
 #include "core/sound.h"
-#include "round/round_driver.h"
+#include "game/round_driver.h"
 #include "runtime/audio.h"
 
 namespace velk::testing {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/game_fixture.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/how_to.h"
-#include "round/round_driver.h"
+#include "game/round_driver.h"
 #include "runtime/english_texts.h"
 #include "runtime/looks.h"
 

@@ -1,6 +1,6 @@
 #include "worlds/coexistence/coexistence_world.h"
 
-#include "core/game_root.h"
+#include "round/round_root.h"
 #include "round/round_util.h"
 
 namespace velk {
@@ -8,7 +8,7 @@ namespace velk {
 namespace {
 
 Clip& worldAt(Clip& c, std::string_view path) {
-  if (auto* w = gameRoot(c).find("all")) return w->at(path);
+  if (auto* w = roundRoot(c).clip().find("all")) return w->at(path);
   return nullClip();
 }
 
@@ -33,7 +33,7 @@ CoexistenceWorld::CoexistenceWorld() : Clip(1) {
 
 void CoexistenceWorld::cue(int frame) {
   if (frame != 1) return noCue();
-  y += gameRoot(*this).kakushukuSlideY;
+  y += roundRoot(*this).kakushukuSlideY;
   hold();
 }
 

@@ -180,7 +180,7 @@ void Soldiers::cue(int frame) {
     case 340:
       // The plain sortie brings out the orb too, as the sortie through the
       // blocked path does; without it no order could win the stage.
-      if (r.w.plain_sortie_brings_orb) r.w.orb_ok = true;
+      r.w.orb_ok = true;
       pass();
       hold();
       break;

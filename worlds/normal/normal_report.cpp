@@ -1,10 +1,10 @@
 #include "worlds/normal/normal_report.h"
 
-#include "core/game_root.h"
+#include "worlds/normal/finale/finale_root.h"
 
 namespace velk {
 
-nlohmann::json normalWorldFlags(const GameRoot& r) {
+nlohmann::json normalWorldFlags(const FinaleRoot& r) {
   return {{"mizo", r.mizo},           {"sea", r.sea},
           {"woodsfoll", r.woodsfoll}, {"korokoro_ok", r.korokoro_ok},
           {"bomb_ready_ok", r.bomb_ready_ok},
@@ -16,7 +16,7 @@ nlohmann::json normalWorldFlags(const GameRoot& r) {
           {"zako01_husho", r.zako01_husho}};
 }
 
-std::vector<std::string> sidePathsSet(const GameRoot& r) {
+std::vector<std::string> sidePathsSet(const FinaleRoot& r) {
   static const char* const keys[] = {"waki_p23", "waki_p40", "waki_p20", "waki_p30",
                                      "waki_p51", "waki_p52", "waki_p58", "waki_p59"};
   std::vector<std::string> set;

@@ -9,12 +9,12 @@
 
 namespace velk {
 
-class GameRoot;
+class FinaleRoot;
 
 // The world flags as they stand now.
-nlohmann::json normalWorldFlags(const GameRoot& r);
+nlohmann::json normalWorldFlags(const FinaleRoot& r);
 
 // The side-path keys of the save store that are set now.
-std::vector<std::string> sidePathsSet(const GameRoot& r);
+std::vector<std::string> sidePathsSet(const FinaleRoot& r);
 
 }  // namespace velk

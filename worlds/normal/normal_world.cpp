@@ -1,6 +1,6 @@
 #include "worlds/normal/normal_world.h"
 
-#include "core/game_root.h"
+#include "worlds/normal/finale/finale_root.h"
 #include "core/game_texts.h"
 
 #include "worlds/normal/boss.h"
@@ -55,7 +55,7 @@ std::optional<Point> NormalWorld::elementSpot(int k) const {
 }
 
 World::EndingLines NormalWorld::endingLines(const std::string& ending) const {
-  const GameRoot& r = gameRoot(const_cast<NormalWorld&>(*this));
+  const FinaleRoot& r = finaleRoot(const_cast<NormalWorld&>(*this));
   const std::string& lang = r.lang_i;
   auto text = [&](const std::string& key) -> const std::string& { return gameText(key, lang); };
   EndingLines out;

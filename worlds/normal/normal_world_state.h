@@ -28,8 +28,6 @@ struct NormalWorldState {
   int castle_lv = 0;  // castle storeys built, 0..5
   int houkai = 0;     // the castle has burnt down
   bool orb_ok = false;  // the soldiers have brought the orb out
-  // Off only in tests: the soldiers' plain sortie then brings no orb.
-  bool plain_sortie_brings_orb = true;
 
   // --- finale flags (set by the finale's scenes)
   bool densetsu_ken = false, densetsu_yoroi = false;

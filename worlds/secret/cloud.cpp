@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/level_marker.h"
 #include "runtime/stage.h"
 #include "worlds/secret/devil_experience.h"
@@ -56,8 +56,8 @@ const std::map<int, int>& faceSteps() {
 // The scenes over the right corner, where the body is a face of its own.
 constexpr int kRightFirst = Cloud::kAmeKazan, kRightLast = Cloud::kYukiDoku - 1;
 
-bool hollow(GameRoot& r, Corner c) { return r.dekoboko_ST(c) == "BOKO"; }
-bool mound(GameRoot& r, Corner c) { return r.dekoboko_ST(c) == "DEKO"; }
+bool hollow(SecretRoot& r, Corner c) { return r.dekoboko_ST(c) == "BOKO"; }
+bool mound(SecretRoot& r, Corner c) { return r.dekoboko_ST(c) == "DEKO"; }
 
 }  // namespace
 
@@ -122,7 +122,7 @@ Clip& Cloud::face() {
 }
 
 void Cloud::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   struct Shadow {
     Clip& cloud;
     void gotoAndPlay(const char* l) { inWorld(cloud, "kumo_kage").gotoAndPlay(l); }
@@ -325,7 +325,7 @@ void Cloud::cue(int frame) {
 void Cloud::handOnOrBearRound() {
   // Whatever the cloud's last step in that order does (rain, snow, the hand
   // or an idle check), its end is where the bear round begins.
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   std::string order;
   for (auto& n : r.junban) order += (order.empty() ? "" : ",") + n;
   if (order == "p5,p4,p3,p1,p2") {
@@ -344,7 +344,7 @@ CloudDrift::CloudDrift() : Clip(kFrames) {
 }
 
 bool CloudDrift::mayDrift(bool resuming) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   auto* cloud = dynamic_cast<Cloud*>(parent());
   bool open = cloud && cloud->kobushi_hiraku;
   double floor = static_cast<double>(r.fps_i) - 1;
@@ -525,7 +525,7 @@ LightningStrike::LightningStrike() : Clip(kFrames) {
 }
 
 void LightningStrike::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   struct Glow {
     Clip& strike;
     void gotoAndStop(const char* l) { inWorld(strike, "p4.kumo_hand.ppp.kobushi.ppp").gotoAndStop(l); }
@@ -576,7 +576,7 @@ BlackCloudStrike::BlackCloudStrike() : Clip(kFrames) {
 }
 
 void BlackCloudStrike::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 37:
       at("kumo").gotoAndPlay("tenmetsu");

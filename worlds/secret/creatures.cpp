@@ -1,6 +1,6 @@
 #include "worlds/secret/creatures.h"
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/level_marker.h"
 #include "runtime/stage.h"
 #include "worlds/secret/devil_experience.h"
@@ -43,7 +43,7 @@ Lilliputians::Lilliputians() : Clip(kFrames) {
 }
 
 void Lilliputians::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -132,7 +132,7 @@ LilliputWalk::LilliputWalk() : Clip(kFrames) {
 void LilliputWalk::cue(int frame) {
   if (frame != kFrames) return noCue();
   hold();
-  inWorld(*this, "p2.hyouzan").gotoAndPlay(IcebergTip::arrival(gameRoot(*this)));
+  inWorld(*this, "p2.hyouzan").gotoAndPlay(IcebergTip::arrival(secretRoot(*this)));
 }
 
 // --- the Cyclops -----------------------------------------------------------------------------
@@ -173,7 +173,7 @@ Cyclops::Cyclops() : Clip(kFrames) {
 }
 
 void Cyclops::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -400,7 +400,7 @@ Bombs::Bombs() : Clip(kFrames) {
 }
 
 void Bombs::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -428,7 +428,7 @@ void BombArcShot::cue(int frame) {
     at("bbb").gotoAndPlay("tenmetsu");
   } else if (frame == kFrames) {
     hold();
-    if (name() == "b1") gameRoot(*this).y_damage_on_F("aka");
+    if (name() == "b1") secretRoot(*this).y_damage_on_F("aka");
   } else {
     noCue();
   }
@@ -484,7 +484,7 @@ ArrowHit::ArrowHit() : Clip(kFrames) {
 }
 
 void ArrowHit::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/round_util.h"
 #include "worlds/secret/secret_world.h"
 
@@ -33,7 +33,7 @@ Clip& CutInScene::inWorld(std::string_view path) {
 }
 
 void CutInScene::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   if (frame == 1) {
     registerOnce(*this, MC_shoki_);
     gotoAndStop("stay");
@@ -205,7 +205,7 @@ FinalBlowCutIn::FinalBlowCutIn()
 }
 
 void FinalBlowCutIn::sceneCue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   auto hearts = [this](const std::function<void(Clip&)>& f) {
     f(inWorld("boss_st.ppp.heart1"));
     f(inWorld("yuusha_st.heart1"));
@@ -231,7 +231,7 @@ void FinalBlowCutIn::sceneCue(int frame) {
 }
 
 void FinalBlowCutIn::skip() {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   r.bgm_F("OFF");
   if (auto* w = secretWorldOf(*this)) w->gotoAndStop("st_dis_stay");
   inWorld("boss").gotoAndStop("taoreru");
@@ -244,7 +244,7 @@ MutualStrike::MutualStrike() : Clip(kFrames) {
 }
 
 void MutualStrike::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   if (frame == 17) {
     r.bgm_F("OFF");
     r.se_F("sousai");
@@ -281,7 +281,7 @@ void HandshakeCutIn::sceneCue(int frame) {
       break;
     case 146:
       at("yuusha").gotoAndPlay("akushu");
-      gameRoot(*this).at("footer.retry").gotoAndPlay("off");
+      secretRoot(*this).clip().at("footer.retry").gotoAndPlay("off");
       break;
   }
 }
@@ -313,7 +313,7 @@ HandshakeHero::HandshakeHero() : Clip(kFrames) {
 }
 
 void HandshakeHero::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -330,7 +330,7 @@ void HandshakeHero::cue(int frame) {
       break;
     case kFrames:
       hold();
-      r.at("maku").gotoAndPlay("new_world_on");
+      r.clip().at("maku").gotoAndPlay("new_world_on");
       break;
     default: noCue();
   }

@@ -1,6 +1,6 @@
 #include "worlds/secret/devil.h"
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/round_util.h"
 #include "worlds/secret/devil_experience.h"
 #include "worlds/secret/experience_meter.h"
@@ -39,7 +39,7 @@ Devil::Devil() : Clip(kFrames) {
 }
 
 void Devil::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case kStay:
       registerOnce(*this, MC_shoki_);
@@ -83,7 +83,7 @@ DevilForm1::DevilForm1() : Clip(kFrames) {
 }
 
 void DevilForm1::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       registerOnce(*this, MC_shoki_);
@@ -123,7 +123,7 @@ DevilForm2::DevilForm2() : Clip(kFrames) {
 }
 
 void DevilForm2::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       registerOnce(*this, MC_shoki_);
@@ -152,7 +152,7 @@ DevilForm2Body::DevilForm2Body() : Clip(kFrames) {
 }
 
 void DevilForm2Body::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       registerOnce(*this, MC_shoki_);
@@ -184,7 +184,7 @@ DevilForm3::DevilForm3() : Clip(kFrames) {
 }
 
 void DevilForm3::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       registerOnce(*this, MC_shoki_);
@@ -218,7 +218,7 @@ DevilForm3Body::DevilForm3Body() : Clip(kFrames) {
 }
 
 void DevilForm3Body::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       registerOnce(*this, MC_shoki_);

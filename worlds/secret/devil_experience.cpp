@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/round_util.h"
 #include "runtime/stage.h"
 
@@ -20,7 +20,7 @@ DevilExperienceMarker::DevilExperienceMarker() : Clip(1) {
 
 void DevilExperienceMarker::cue(int frame) {
   if (frame != 1) return noCue();
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   // From here on a hand-on parks the turn until the devil has taken the point.
   r.boss_lvl_up_chu = true;
   r.devil_up_i += 1;
@@ -29,7 +29,7 @@ void DevilExperienceMarker::cue(int frame) {
     int k = nameIndex(n);
     if (k >= 1 && k <= 8) r.m(k).raise();  // "MAX" stays "MAX"
   }
-  Point p = r.globalToLocal(localToGlobal({0, 0}));
+  Point p = r.clip().globalToLocal(localToGlobal({0, 0}));
   r.dupli_d(p.x, p.y, n.substr(0, 1));
 }
 
@@ -44,7 +44,7 @@ DevilUpEffect::DevilUpEffect() : Clip(kFrames) {
 }
 
 void DevilUpEffect::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       scale_i = 1;
@@ -72,7 +72,7 @@ void DevilUpEffect::cue(int frame) {
 }
 
 void DevilUpEffect::flyOneFrame() {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   x += (r.boss_x - x) / speed;
   y += (r.boss_y - y) / speed;
   scale_i *= scale_k;
@@ -82,7 +82,7 @@ void DevilUpEffect::flyOneFrame() {
   if (r.devil_up_i != 0) {
     if (r.devil_up_i > 0) r.devil_up_i -= 1;
     r.boss_exp = std::min(r.boss_exp + 1, SecretWorldState::boss_exp_max);
-    r.at("all.boss.exp_meter").gotoAndPlay("on");
+    r.clip().at("all.boss.exp_meter").gotoAndPlay("on");
   }
   clearEnterFrame();
   play();
@@ -103,7 +103,7 @@ DevilPositionProbe::DevilPositionProbe() : Clip(2) {
 
 void DevilPositionProbe::cue(int frame) {
   if (frame != 1) return noCue();
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   Point p = localToGlobal({0, 0});
   r.boss_x = p.x;
   r.boss_y = p.y;
@@ -112,8 +112,8 @@ void DevilPositionProbe::cue(int frame) {
 
 // --- the root's spark operation -----------------------------------------------------------------
 
-void SecretWorldState::dupli_d(double x, double y, const std::string& name) {
-  GameRoot& r = self();
+void SecretRoot::dupli_d(double x, double y, const std::string& name) {
+  Clip& r = clip();
   auto fx = std::make_unique<DevilUpEffect>();
   fx->x = x;
   fx->y = y;

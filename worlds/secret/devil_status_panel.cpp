@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/hearts.h"
 
 namespace velk {
@@ -42,7 +42,7 @@ DevilStatusLayout::DevilStatusLayout() : Clip(kLayouts) {
 void DevilStatusLayout::cue(int frame) {
   if (frame == 1 && !started_) {
     started_ = true;
-    int level = std::clamp(gameRoot(*this).boss_lvl, 1, kLayouts);
+    int level = std::clamp(secretRoot(*this).boss_lvl, 1, kLayouts);
     gotoAndStop(level);
     if (level != 1) return;  // that frame's own cue shows the hearts
   }
@@ -50,7 +50,7 @@ void DevilStatusLayout::cue(int frame) {
 }
 
 void DevilStatusLayout::showHearts() {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   stopHearts(*this);
   int count = r.bossHearts(r.boss_lvl);
   for (int k = 1; k <= count; ++k)

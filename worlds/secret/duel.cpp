@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/round_util.h"
 #include "runtime/stage.h"
 #include "worlds/secret/secret_hero.h"
@@ -40,7 +40,7 @@ void DuelDevil::setNumbers(int att_e, int att, int def) {
 void DuelDevil::formStrikes() { at("boss").gotoAndPlay("kougeki_boss"); }
 
 void DuelDevil::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   auto formFrame = [&](int att_e, int att) {
     hold();
     setNumbers(att_e, att, 1);
@@ -235,7 +235,7 @@ void DevilForm4::attackCue(int frame) {
     case 189:
     case 195:
     case 201:
-      gameRoot(*this).se_F("dageki");
+      secretRoot(*this).se_F("dageki");
       break;
     case 237:
       at("yuusha").gotoAndStop("zubo");

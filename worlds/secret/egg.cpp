@@ -1,6 +1,6 @@
 #include "worlds/secret/egg.h"
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "worlds/secret/secret_world.h"
 
 namespace velk {
@@ -12,7 +12,7 @@ Egg::Egg() : Clip(kFrames) {
 }
 
 bool Egg::errand(bool thirdStep) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   Clip& cyclops = inWorld(*this, "cyclops");
   const Level& m5 = r.m(5);
   bool hatched = m5.max || m5.n > 1;
@@ -37,7 +37,7 @@ bool Egg::errand(bool thirdStep) {
 }
 
 void Egg::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");

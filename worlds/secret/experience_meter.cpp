@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/round_util.h"
 #include "worlds/secret/devil.h"
 #include "worlds/secret/secret_world.h"
@@ -14,13 +14,13 @@ namespace {
 
 constexpr int kPointsPerLevel = 5;
 
-ExperienceMeter* meterOf(GameRoot& r) { return r.atAs<ExperienceMeter>("all.boss.exp_meter"); }
+ExperienceMeter* meterOf(SecretRoot& r) { return r.clip().atAs<ExperienceMeter>("all.boss.exp_meter"); }
 
 // From the burst of the meter to the end of the devil's last change: that
 // change ends the turn, so nothing else may send it on.
-bool lastChangeUnderway(GameRoot& r) {
-  Clip* devil = r.find("all.boss");
-  Clip* meter = r.find("all.boss.exp_meter");
+bool lastChangeUnderway(SecretRoot& r) {
+  Clip* devil = r.clip().find("all.boss");
+  Clip* meter = r.clip().find("all.boss.exp_meter");
   bool bursting = meter && meter->currentFrame() >= ExperienceMeter::kBakuhatu &&
                   meter->currentFrame() < ExperienceMeter::kDevilLvl4;
   bool changing = devil && devil->currentFrame() >= Devil::kLvl4 && devil->currentFrame() < Devil::kLvl4End;
@@ -42,7 +42,7 @@ ExperienceMeter::ExperienceMeter() : Clip(kFrames) {
 }
 
 void ExperienceMeter::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1: {
       registerOnce(*this, MC_shoki_);
@@ -68,13 +68,13 @@ void ExperienceMeter::cue(int frame) {
         if (r.boss_lvl < 3) {
           r.boss_lvl += 1;
           r.boss_next_exp = r.boss_lvl == 2 ? SecretWorldState::boss_next_exp2 : SecretWorldState::boss_next_exp3;
-          r.at("all.boss").gotoAndPlay(r.boss_lvl == 2 ? "lvl2" : "lvl3");
+          r.clip().at("all.boss").gotoAndPlay(r.boss_lvl == 2 ? "lvl2" : "lvl3");
         }
       }
       gotoAndStop("stay");
       break;
     case kDevilLvl4:
-      r.at("all.boss").gotoAndPlay("lvl4");
+      r.clip().at("all.boss").gotoAndPlay("lvl4");
       break;
     case kBurst:
       if (r.boss_lvl < SecretWorldState::kDevilMaxLevel) r.boss_lvl += 1;
@@ -104,7 +104,7 @@ void MeterGauge::cue(int frame) {
       k = 0;
       break;
     case kOn:
-      gameRoot(*this).se_F("meter_up");
+      secretRoot(*this).se_F("meter_up");
       onEnterFrame([this] { slide(); });
       break;
     default: noCue();
@@ -112,7 +112,7 @@ void MeterGauge::cue(int frame) {
 }
 
 void MeterGauge::slide() {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   if (k < r.frame_i) {
     k += 1;
     // A devil at its last level keeps a full band.
@@ -126,7 +126,7 @@ void MeterGauge::slide() {
 }
 
 void MeterGauge::stopSliding() {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   r.se_F("meter_stop");
   Clip& band = at("obi");
   if (auto* b = dynamic_cast<ExperienceBand*>(&band)) b->shown_exp = r.boss_exp;
@@ -136,7 +136,7 @@ void MeterGauge::stopSliding() {
   } else if (r.boss_exp >= r.boss_next_exp && r.boss_lvl == 3) {
     band.x = ExperienceBand::kBurstX;
     band.gotoAndStop("on");
-    r.at("all.boss.exp_meter").gotoAndPlay("bakuhatu");  // the gauge goes with the burst
+    r.clip().at("all.boss.exp_meter").gotoAndPlay("bakuhatu");  // the gauge goes with the burst
   } else {
     band.gotoAndPlay("on");
   }
@@ -156,7 +156,7 @@ ExperienceBand::ExperienceBand() : Clip(kFrames) {
 }
 
 void ExperienceBand::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       // A devil at its last level shows a full band.
@@ -183,7 +183,7 @@ void ExperienceBand::cue(int frame) {
         if (r.boss_machi)
           if (auto* w = secretWorldOf(*this)) w->junbanNext();
       }
-      r.at("all.boss.exp_meter").gotoAndPlay("off");
+      r.clip().at("all.boss.exp_meter").gotoAndPlay("off");
       gotoAndStop("stay");
       break;
     case kBlinkReset:
@@ -217,7 +217,7 @@ BandColour::BandColour() : Clip(4) {
 
 void BandColour::cue(int frame) {
   if (frame != 1) return noCue();
-  gotoAndStop(std::clamp(gameRoot(*this).boss_lvl, 1, 4));
+  gotoAndStop(std::clamp(secretRoot(*this).boss_lvl, 1, 4));
 }
 
 }  // namespace velk

@@ -1,6 +1,6 @@
 #include "worlds/secret/iceberg.h"
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/level_marker.h"
 #include "runtime/stage.h"
 #include "worlds/secret/devil_experience.h"
@@ -50,7 +50,7 @@ Iceberg::Iceberg() : Clip(kFrames) {
 }
 
 void Iceberg::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       junban_nashi = false;
@@ -168,7 +168,7 @@ IcebergCorner::IcebergCorner() : Clip(kFrames) {
 }
 
 void IcebergCorner::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -268,7 +268,7 @@ IceShardHit::IceShardHit() : Clip(13) {
 }
 
 void IceShardHit::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   if (frame == 6) {
     r.y_damage_on_F("shiro");
     r.damage_F(1);
@@ -283,7 +283,7 @@ void IceShardHit::cue(int frame) {
 
 // --- IcebergTip, IcebergTrip ------------------------------------------------------------------------
 
-const char* IcebergTip::arrival(const GameRoot& r) {
+const char* IcebergTip::arrival(const SecretRoot& r) {
   // The egg's bear round always has the Cyclops at the bonfire; the cloud's
   // may not, and it is a bear round all the same.
   return r.takibi_cyclops || r.kuma_chan ? "lilliput" : "lilliput2";
@@ -298,7 +298,7 @@ IcebergTip::IcebergTip() : Clip(kFrames) {
 }
 
 void IcebergTip::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -364,7 +364,7 @@ void IcebergTrip::cue(int frame) {
   }
   if (frame != kFrames) return noCue();
   hold();
-  inWorld(*this, "p2.hyouzan").gotoAndPlay(IcebergTip::arrival(gameRoot(*this)));
+  inWorld(*this, "p2.hyouzan").gotoAndPlay(IcebergTip::arrival(secretRoot(*this)));
 }
 
 // --- IceCat, Whirlpool, WhirlArc ----------------------------------------------------------------------
@@ -408,7 +408,7 @@ Whirlpool::Whirlpool() : Clip(kFrames) {
 }
 
 void Whirlpool::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -445,7 +445,7 @@ WhirlArc::WhirlArc(Kind kind) : Clip(kind == Kind::Plain ? 45 : kind == Kind::Fl
 }
 
 void WhirlArc::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   bool first = name() == "uzu_saisho", last = name() == "uzu_saigo";
   int k2 = 0, k3 = 0, hit = 0, end = totalFrames();
   switch (kind_) {

@@ -27,7 +27,7 @@
 
 namespace velk {
 
-class GameRoot;
+class SecretRoot;
 
 class Iceberg : public Clip {
  public:
@@ -100,7 +100,7 @@ class IcebergTip : public Clip {
   // Where the Lilliputians' arrival plays it from: "lilliput" in a bear round
   // (the Cyclops sits at the bonfire, or the cloud has started one), else
   // "lilliput2", the gathering.
-  static const char* arrival(const GameRoot& r);
+  static const char* arrival(const SecretRoot& r);
 
   static constexpr int kFrames = 227;
   IcebergTip();

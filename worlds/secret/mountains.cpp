@@ -1,6 +1,6 @@
 #include "worlds/secret/mountains.h"
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/round_util.h"
 #include "worlds/secret/secret_world.h"
 
@@ -18,7 +18,7 @@ NearMountains::NearMountains() : Clip(kFrames) {
 }
 
 void NearMountains::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       registerOnce(*this, MC_shoki_);

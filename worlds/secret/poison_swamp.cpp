@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/level_marker.h"
 #include "runtime/stage.h"
 #include "worlds/secret/devil_experience.h"
@@ -42,7 +42,7 @@ PoisonSwamp::PoisonSwamp() : Clip(kFrames) {
 }
 
 void PoisonSwamp::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -145,7 +145,7 @@ PoisonCorner::PoisonCorner() : Clip(kFrames) {
 }
 
 void PoisonCorner::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   bool placed = r.ppp(1) == 0;
   switch (frame) {
     case 1:
@@ -237,7 +237,7 @@ BottleSnow::BottleSnow() : Clip(kFrames) {
 }
 
 void BottleSnow::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -285,7 +285,7 @@ FlaskBreak::FlaskBreak() : Clip(36) {
 
 void FlaskBreak::cue(int frame) {
   if (frame != 36) return noCue();
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   hold();
   if (!above(r.m(1), 2)) r.m(1) = Level{3};  // never lowers it
   inWorld(*this, "p1.dekoboko").gotoAndPlay("doku_ike");  // a poison pool
@@ -307,7 +307,7 @@ PoisonSoak::PoisonSoak() : Clip(kFrames) {
 }
 
 void PoisonSoak::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -398,7 +398,7 @@ PoisonHandBirth::PoisonHandBirth() : Clip(kFrames) {
 }
 
 void PoisonHandBirth::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -421,7 +421,7 @@ PoisonHandAttack::PoisonHandAttack() : Clip(kFrames) {
 }
 
 void PoisonHandAttack::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndPlay("on");
@@ -460,7 +460,7 @@ void PoisonSmoke::cue(int frame) {
       break;
     case kStay:
       onEnterFrame([this] {
-        auto& r = gameRoot(*this);
+        auto& r = secretRoot(*this);
         if (r.doku_hand_tanjou_chu || !stage()) return;
         if (stage()->decorationRandom().below(k_org) != 0) return;
         if (!r.fullRate() || r.velkchu != 0) return;

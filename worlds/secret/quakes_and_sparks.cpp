@@ -1,6 +1,6 @@
 #include "worlds/secret/quakes_and_sparks.h"
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "runtime/stage.h"
 #include "worlds/secret/secret_world.h"
 
@@ -17,8 +17,8 @@ SmallQuake::SmallQuake() : Clip(kFrames) {
 }
 
 void SmallQuake::cue(int frame) {
-  auto& r = gameRoot(*this);
-  Clip* world = r.find("all");
+  auto& r = secretRoot(*this);
+  Clip* world = r.clip().find("all");
   switch (frame) {
     case 1:
       k_org = r.fps_i * 0.5;
@@ -71,7 +71,7 @@ void DevilLevelSpark::cue(int frame) {
       gotoAndPlay("on");
       break;
     case kLvUp:
-      gameRoot(*this).se_F("lv_up");
+      secretRoot(*this).se_F("lv_up");
       break;
     case kEnd:
       gotoAndStop("stay");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/round_util.h"
 #include "worlds/secret/duel.h"
 #include "worlds/secret/secret_world.h"
@@ -50,7 +50,7 @@ SecretHero::SecretHero() : Clip(kFrames) {
 }
 
 void SecretHero::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   if (frame >= kLilliput && frame <= kPoison) return march(frame);
   if (frame >= kSLilliput && frame <= kBackground) return sweep(frame);
   switch (frame) {
@@ -117,7 +117,7 @@ void SecretHero::cue(int frame) {
 }
 
 void SecretHero::march(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   hold();
   auto attack = [&](const char* who, const char* path, const char* label) {
     route.push_back(std::to_string(frame) + " " + who + ": " + label);
@@ -192,7 +192,7 @@ void SecretHero::march(int frame) {
 }
 
 void SecretHero::sweep(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   auto sw = [&](const char* who, const char* path, const char* label, bool sound = true) {
     route.push_back(std::to_string(frame) + " " + who + ": " + label);
     if (sound) r.se_F("senmetsu");
@@ -282,7 +282,7 @@ void SecretHero::sweep(int frame) {
 }
 
 void SecretHero::startDuel() {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   r.bgm_F("last");
   auto* s = atAs<SecretBattleScript>("sentou");
   Clip& devil = worldAt(*this, "boss");
@@ -319,7 +319,7 @@ SecretBattleScript::SecretBattleScript() : Clip(kFrames) {
 Clip& SecretBattleScript::inWorld(std::string_view path) { return worldAt(*this, path); }
 
 void SecretBattleScript::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   auto devilHeart = [&](int i) { return i >= 1 ? inWorld("boss_st.ppp").find("heart" + std::to_string(i)) : nullptr; };
   auto record = [&] {
     exchanges.push_back("hero " + std::to_string(p_h) + " devil " + std::to_string(e_h));
@@ -400,7 +400,7 @@ void SecretBattleScript::cue(int frame) {
 }
 
 void SecretBattleScript::afterHeroHit() {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   hold();
   if (e_h > 0 && e_h == 1 && r.boss_lvl == 4) {
     inWorld("yuusha").gotoAndPlay("saigo");  // the true ending
@@ -478,7 +478,7 @@ ArmourFly::ArmourFly() : Clip(kFrames) {
 }
 
 void ArmourFly::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -508,7 +508,7 @@ SecretKing::SecretKing() : Clip(kFrames) {
 }
 
 void SecretKing::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -567,7 +567,7 @@ BearNose::BearNose() : Clip(kFrames) {
 }
 
 void BearNose::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");

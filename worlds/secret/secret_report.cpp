@@ -1,11 +1,11 @@
 #include "worlds/secret/secret_report.h"
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "worlds/secret/secret_hero.h"
 
 namespace velk {
 
-nlohmann::json secretWorldFlags(const GameRoot& r) {
+nlohmann::json secretWorldFlags(const SecretRoot& r) {
   auto corner = [](bool stomp, const std::string& state) {
     return nlohmann::json{{"stomp", stomp}, {"state", state}};
   };
@@ -39,10 +39,10 @@ nlohmann::json secretWorldFlags(const GameRoot& r) {
           {"boss_exp", r.boss_exp}};
 }
 
-nlohmann::json secretFinaleFields(const GameRoot& r) {
+nlohmann::json secretFinaleFields(const SecretRoot& r) {
   nlohmann::json march = nlohmann::json::array(), sweep = nlohmann::json::array(),
                  duel = nlohmann::json::array();
-  auto* hero = r.findAs<SecretHero>("all.yuusha");
+  auto* hero = r.clip().findAs<SecretHero>("all.yuusha");
   if (hero) {
     for (auto& row : hero->route) {
       // Rows carry their frame first: the march is 118..125, the sweep and
@@ -56,8 +56,8 @@ nlohmann::json secretFinaleFields(const GameRoot& r) {
   return {{"route", {{"march", march}, {"sweep", sweep}, {"duel", duel}}}};
 }
 
-size_t secretFinaleEntryCount(const GameRoot& r) {
-  auto* hero = r.findAs<SecretHero>("all.yuusha");
+size_t secretFinaleEntryCount(const SecretRoot& r) {
+  auto* hero = r.clip().findAs<SecretHero>("all.yuusha");
   if (!hero) return 0;
   auto* script = hero->findAs<SecretBattleScript>("sentou");
   return hero->route.size() + (script ? script->exchanges.size() : 0);

@@ -7,18 +7,18 @@
 
 namespace velk {
 
-class GameRoot;
+class SecretRoot;
 
 // The flags through which the elements affected one another, the four
 // corners (stomp flag and state) and the devil's level and experience.
-nlohmann::json secretWorldFlags(const GameRoot& r);
+nlohmann::json secretWorldFlags(const SecretRoot& r);
 
 // {"route": {"march": [...], "sweep": [...], "duel": [...]}}; empty lists
 // when the finale has not played.
-nlohmann::json secretFinaleFields(const GameRoot& r);
+nlohmann::json secretFinaleFields(const SecretRoot& r);
 
 // How many route rows and duel exchanges the hero has recorded so far (0
 // without a hero): a cheap check of whether secretFinaleFields has changed.
-size_t secretFinaleEntryCount(const GameRoot& r);
+size_t secretFinaleEntryCount(const SecretRoot& r);
 
 }  // namespace velk

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/hearts.h"
 #include "round/round_util.h"
 #include "round/velk_orb.h"
@@ -45,9 +45,46 @@ int SecretWorldState::bossHearts(int level) const {
   return boss_heart_lvl4;
 }
 
-GameRoot& SecretWorldState::self() { return static_cast<GameRoot&>(*this); }
+namespace {
 
-SecretWorldBase* secretWorldOf(Clip& c) { return gameRoot(c).atAs<SecretWorldBase>("all"); }
+// The root of a secret-world clip that is under another root.
+class DetachedSecretRoot : public DetachedRoundRoot, public SecretRoot {
+ public:
+  bool haikeiOn() const override { return haikei_on; }
+};
+
+}  // namespace
+
+void SecretWorldState::secret_world_reset_F() {
+  ike_doku_lvl = ike_kazan_lvl = ike_cyclops_lvl = 0;
+  hurasuko = devil_up_i = boss_exp = 0;
+  ike_doku = ike_hyouzan = false;
+  yuki_doku = yuki_hyouzan = yuki_kazan = yuki_cyclops = false;
+  hyouzan = takibi = takibi_go_ok = takibi_cyclops = false;
+  onsen_kansei = gattai_3biki = yuki_LU = doku_hand_tanjou_chu = false;
+  moon_ready = tsuno_kazan = tsuno_hyouzan = false;
+  haikei_on = haikei_aka = false;
+  lilliput_kougeki_ok = cyclops_kougeki_ok = bomboy_kougeki_ok = false;
+  kazan_tsuno_ready = false;
+
+  boss_lvl = 1;
+  boss_next_exp = boss_next_exp1;
+  frame_i = 3;
+  boss_heart_lvl1 = 20;
+  boss_heart_lvl2 = 28;
+  boss_heart_lvl3 = 36;
+  boss_heart_lvl4 = 42;
+  dekoboko_LU = dekoboko_RU = dekoboko_LD = true;
+  dekoboko_RD = false;
+  dekoboko_LU_ST = dekoboko_RU_ST = dekoboko_LD_ST = dekoboko_RD_ST = "FLAT";
+}
+
+SecretRoot& secretRoot(Clip& c) {
+  static DetachedSecretRoot standIn;
+  return rootView<SecretRoot>(c, standIn, "secret world's state");
+}
+
+SecretWorldBase* secretWorldOf(Clip& c) { return secretRoot(c).clip().atAs<SecretWorldBase>("all"); }
 
 bool slotCorner(int slot, Corner& out) {
   switch (slot) {
@@ -104,7 +141,7 @@ TerrainCorner::TerrainCorner(Corner corner, int totalFrames)
 }
 
 void TerrainCorner::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   bool sinksFirst = corner_ == Corner::LD;
   std::string& state = r.dekoboko_ST(corner_);
   switch (frame) {
@@ -163,7 +200,7 @@ SecretElementStandIn::SecretElementStandIn(int slot) : Clip(10), slot_(slot) {
 }
 
 void SecretElementStandIn::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   Corner c;
   switch (frame) {
     case 1:
@@ -197,7 +234,7 @@ SecretHeroHearts::SecretHeroHearts() : Clip(1) {
 void SecretHeroHearts::cue(int frame) {
   if (frame != 1) return noCue();
   stopHearts(*this);
-  gameRoot(*this).heart_set_himitsu_F();
+  secretRoot(*this).heart_set_himitsu_F();
 }
 
 // --- SecretWorld ------------------------------------------------------------------------------
@@ -211,7 +248,7 @@ constexpr At kCloud{240, 110}, kDevil{240, 215};
 }  // namespace
 
 World::EndingLines SecretWorld::endingLines(const std::string& ending) const {
-  const GameRoot& r = gameRoot(const_cast<SecretWorld&>(*this));
+  const SecretRoot& r = secretRoot(const_cast<SecretWorld&>(*this));
   auto text = [&](const char* key) -> const std::string& { return gameText(key, r.lang_i); };
   EndingLines out;
   const std::string lvl = std::to_string(r.boss_lvl);
@@ -310,7 +347,7 @@ SecretWorld::SecretWorld(SecretWorldParts parts) : SecretWorldBase(kFrames) {
 }
 
 void SecretWorld::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   if (frame >= kStDis + 1 && frame <= kStDisStay) {
     // The status displays fade out; at "st_dis_stay" they are gone.
     double a = static_cast<double>(kStDisStay - frame) / (kStDisStay - kStDis);

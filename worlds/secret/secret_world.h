@@ -32,7 +32,7 @@
 
 namespace velk {
 
-class GameRoot;
+class SecretRoot;
 
 // --- the corners ----------------------------------------------------------------------
 
@@ -108,9 +108,8 @@ class SecretHeroHearts : public Clip {
 
 // --- the world ------------------------------------------------------------------------
 
-// What a secret world is built from. Unset entries get the stand-ins above,
-// so a round plays before every part of the world exists; tests put their
-// fixture elements here.
+// What a secret world is built from. Tests put their fixture elements here;
+// entries they leave unset get the stand-ins above.
 struct SecretWorldParts {
   using Maker = std::function<std::unique_ptr<Clip>()>;
   std::array<Maker, 5> elements;  // p1..p5
@@ -120,6 +119,9 @@ struct SecretWorldParts {
   Maker moon;
 };
 
+// The secret world's own elements, the clips they send and its finale.
+SecretWorldParts secretWorldParts();
+
 class SecretWorld : public SecretWorldBase {
  public:
   static constexpr int kFrames = 60;
@@ -127,7 +129,9 @@ class SecretWorld : public SecretWorldBase {
   static constexpr int kSameru = 41, kSameruEnd = 45, kStUp = 46, kStUpPanel = 47, kStUpEnd = 51;
   static constexpr int kStDis = 52, kStDisStay = 60;
 
-  explicit SecretWorld(SecretWorldParts parts = {});
+  // The world with its own elements (secretWorldParts()).
+  SecretWorld();
+  explicit SecretWorld(SecretWorldParts parts);
 
   std::optional<Point> elementSpot(int k) const override;
   const char* elementFamily() const override { return "secret"; }

@@ -10,16 +10,20 @@
 
 namespace velk {
 
-class GameRoot;
-
 // The four terrain corners: upper left and right, lower left and right.
 enum class Corner { LU, RU, LD, RD };
 
 struct SecretWorldState {
+  // The secret stage's set-up: the flags, the devil and the corners back to
+  // their start (the meter's and the probe's measures are kept: the world's
+  // build fills them in).
+  void secret_world_reset_F();
+
   int ike_doku_lvl = 0, ike_kazan_lvl = 0, ike_cyclops_lvl = 0, hurasuko = 0;
   int devil_up_i = 0, boss_exp = 0;
 
-  bool boss_lvl_up_chu = false, boss_machi = false;
+  // (boss_lvl_up_chu and boss_machi, which hold a turn while the devil levels
+  // up, are the round's: RoundState.)
   bool ike_doku = false, ike_hyouzan = false;
   bool yuki_doku = false, yuki_hyouzan = false, yuki_kazan = false, yuki_cyclops = false;
   bool hyouzan = false, takibi = false, takibi_go_ok = false, takibi_cyclops = false;
@@ -48,9 +52,7 @@ struct SecretWorldState {
   // Sparks of level-raising markers that have burst (counted, not shown).
   int lv_count = 0;
 
-  // A devil-experience spark (DEVIL_UP) on top of the root at (x, y) in root
-  // coordinates, belonging to `name` (the first letter of its marker's name).
-  void dupli_d(double x, double y, const std::string& name);
+  // (The sparks themselves are the secret world's root's: SecretRoot::dupli_d.)
 
   // --- terrain corners ---------------------------------------------------------
   // Stomp flags (true while the devil's stomps still move the corner) and
@@ -66,9 +68,6 @@ struct SecretWorldState {
   void settleCorner(Corner c) { dekoboko(c) = false; }
   // Whether a level-1 devil stomps at all.
   bool anyStompFlag() const { return dekoboko_LU || dekoboko_LD || dekoboko_RU || dekoboko_RD; }
-
- private:
-  GameRoot& self();
 };
 
 }  // namespace velk

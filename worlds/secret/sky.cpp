@@ -1,6 +1,6 @@
 #include "worlds/secret/sky.h"
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/level_marker.h"
 #include "round/round_util.h"
 #include "runtime/stage.h"
@@ -53,7 +53,7 @@ void Moon::cue(int frame) {
       break;
     case kReady:
       hold();
-      gameRoot(*this).moon_ready = true;
+      secretRoot(*this).moon_ready = true;
       break;
     case kCloudGone:
       inWorld(*this, "tsukikumo").gotoAndStop("stay");
@@ -143,7 +143,7 @@ LightningField::LightningField() : Clip(kFrames) {
 
 void LightningField::startChecking() {
   onEnterFrame([this] {
-    auto& r = gameRoot(*this);
+    auto& r = secretRoot(*this);
     auto* w = dynamic_cast<SecretWorld*>(secretWorldOf(*this));
     bool handOpen = w && w->kobushi_hiraku;  // the finale has begun
     if (handOpen || !r.fullRate() || r.velkchu != 0) return;

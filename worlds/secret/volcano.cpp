@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/game_root.h"
+#include "worlds/secret/secret_root.h"
 #include "round/level_marker.h"
 #include "round/round_util.h"
 #include "runtime/stage.h"
@@ -17,7 +17,7 @@ namespace {
 
 bool atLeast(const Level& l, int n) { return l.max || l.n >= n; }
 double decoration(Clip& c) { return c.stage() ? c.stage()->decorationRandom().next() : 0.5; }
-bool calm(GameRoot& r) { return r.fullRate() && r.velkchu == 0; }
+bool calm(SecretRoot& r) { return r.fullRate() && r.velkchu == 0; }
 
 // The outer entrance of the horn, holding the door that opens.
 class HornEntranceFrame : public Clip {
@@ -69,7 +69,7 @@ Volcano::Volcano() : Clip(kFrames) {
 }
 
 void Volcano::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -168,7 +168,7 @@ VolcanoCorner::VolcanoCorner() : Clip(kFrames) {
 }
 
 void VolcanoCorner::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       registerOnce(*this, MC_shoki_);
@@ -231,7 +231,7 @@ CraterWater::CraterWater() : Clip(kFrames) {
 }
 
 void CraterWater::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -273,7 +273,7 @@ void SnowCover::cue(int frame) {
       gotoAndStop("stay");
       break;
     case 7:
-      gameRoot(*this).se_F("seisei");
+      secretRoot(*this).se_F("seisei");
       break;
     case 21:
     case 30:
@@ -301,7 +301,7 @@ Horn::Horn() : Clip(kFrames) {
 }
 
 void Horn::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -358,7 +358,7 @@ FireCat::FireCat() : Clip(kFrames) {
 }
 
 void FireCat::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -400,7 +400,7 @@ FlameBoy::FlameBoy() : Clip(kFrames) {
 }
 
 void FlameBoy::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   auto door = [&]() -> Clip& { return inWorld(*this, "p3.tsuno.deiriguchi.deiriguchi"); };
   switch (frame) {
     case 1:
@@ -474,7 +474,7 @@ FlameLink::FlameLink() : Clip(kFrames) {
 }
 
 void FlameLink::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   auto* boy = dynamic_cast<FlameBoy*>(parent());
   bool last = boy && boy->saigo_no_name == name();
   std::string next = "f" + std::to_string(nameIndexOf(name()) + 1);
@@ -561,7 +561,7 @@ LavaFlow::LavaFlow() : Clip(kFrames) {
 }
 
 void LavaFlow::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = secretRoot(*this);
   if (frame == kFrames) {
     gotoAndPlay(1);
     return;
@@ -570,7 +570,7 @@ void LavaFlow::cue(int frame) {
   if (r.now_fps < static_cast<double>(r.fps_i) - 1 || r.velkchu == 1) {
     hold();
     onEnterFrame([this] {
-      auto& g = gameRoot(*this);
+      auto& g = secretRoot(*this);
       if (g.velkchu == 0 && g.fullRate()) {
         clearEnterFrame();
         play();
@@ -667,7 +667,7 @@ void BubbleEmitter::cue(int frame) {
   if (frame != kFrames) return noCue();
   hold();
   onEnterFrame([this] {
-    auto& r = gameRoot(*this);
+    auto& r = secretRoot(*this);
     std::erase_if(list, [](const ClipHandle& h) { return !h; });
     if (!stage() || stage()->decorationRandom().below(k) != 0) return;
     if (list.empty() || !calm(r)) return;

@@ -43,10 +43,10 @@ Clip* NormalBattleScript::enemy() {
 
 void NormalBattleScript::heroHearts(int to, const char* state) {
   Clip& player = *parent();
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   for (int i = 1; i <= std::min(to, 6); ++i) {
     player.at("h" + std::to_string(i)).gotoAndStop(state);
-    r.at("yuusha_st.heart" + std::to_string(i)).gotoAndStop(state);
+    r.clip().at("yuusha_st.heart" + std::to_string(i)).gotoAndStop(state);
   }
 }
 
@@ -56,7 +56,7 @@ void NormalBattleScript::enemyHeartsTo(int to, const char* state) {
 }
 
 void NormalBattleScript::cue(int frame) {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   Clip& player = *parent();
   switch (frame) {
     case 1:

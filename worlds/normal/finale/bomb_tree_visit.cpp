@@ -43,7 +43,7 @@ void BombTreeVisitLv1::cue(int frame) {
 BombTreeVisitLv4::BombTreeVisitLv4() : FinaleClip(69, "finale.bomb_tree.lv4") {}
 
 void BombTreeVisitLv4::cue(int frame) {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   switch (frame) {
     case 1:
       registerOnce();

@@ -44,7 +44,7 @@ CastleVisitMax::CastleVisitMax() : FinaleClip(123, "finale.castle.max") {
 }
 
 void CastleVisitMax::cue(int frame) {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   switch (frame) {
     case 1:
       registerOnce();

@@ -4,13 +4,13 @@ namespace velk {
 
 namespace {
 
-bool allMax(const GameRoot& r) {
+bool allMax(const FinaleRoot& r) {
   for (int k = 1; k <= 8; ++k)
     if (!r.m(k).max) return false;
   return true;
 }
 
-bool pandaPath(const GameRoot& r) { return r.panda_kao_ok && r.m(2).max; }
+bool pandaPath(const FinaleRoot& r) { return r.panda_kao_ok && r.m(2).max; }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ DungeonVisit::DungeonVisit() : FinaleClip(242, "finale.dungeon") {
 }
 
 void DungeonVisit::setLeadMinionPose() {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   const char* pose = r.zako01_husho == 0 ? "full" : allMax(r) ? "husho_ok" : "husho_no";
   inWorld("zako.zako01").gotoAndStop(pose);
 }
@@ -37,7 +37,7 @@ void DungeonVisit::checkPanda() {
 }
 
 void DungeonVisit::cue(int frame) {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   switch (frame) {
     case 1:
       registerOnce();
@@ -119,7 +119,7 @@ DungeonBackdrop::DungeonBackdrop() : FinaleClip(5, "finale.dungeon.kabe") {
 
 void DungeonBackdrop::cue(int frame) {
   if (frame != 1) return noCue();
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   const Level& m2 = r.m(2);
   std::string look = m2 == 2 ? (r.orb_ok ? "kabe2_orb_ari" : "kabe2_orb_nashi") : "kabe" + m2.text();
   if (frameOf(look) != 0)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/game_root.h"
+#include "worlds/normal/finale/finale_root.h"
 
 namespace velk {
 
@@ -21,7 +21,7 @@ const char* fightRouteName(Fight f) {
 namespace {
 
 // The lead minion's hit: 5 - defence; the panda's defence takes it to 0.
-int leadMinionDef(const GameRoot& r) {
+int leadMinionDef(const FinaleRoot& r) {
   int d = 5 - r.bougyo_i;
   if (d <= 0 && !r.panda_ok) d = 1;
   return d;
@@ -29,7 +29,7 @@ int leadMinionDef(const GameRoot& r) {
 
 }  // namespace
 
-void setUpFight(Fight which, NormalBattleScript& s, GameRoot& r, Clip& world) {
+void setUpFight(Fight which, NormalBattleScript& s, FinaleRoot& r, Clip& world) {
   s.f_org = 3;
   s.f = 3;
   s.k_org = 8;

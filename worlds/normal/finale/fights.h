@@ -7,7 +7,7 @@
 
 namespace velk {
 
-class GameRoot;
+class FinaleRoot;
 
 enum class Fight {
   SmallMinion,        // all.zako.zako03, the first fight
@@ -23,6 +23,6 @@ const char* fightRouteName(Fight f);
 
 // Fills the script for the fight from the hero's status and the world's
 // flags, then sends it to "set_stay". `world` is the world container.
-void setUpFight(Fight which, NormalBattleScript& s, GameRoot& r, Clip& world);
+void setUpFight(Fight which, NormalBattleScript& s, FinaleRoot& r, Clip& world);
 
 }  // namespace velk

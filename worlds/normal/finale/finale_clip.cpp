@@ -4,6 +4,21 @@
 
 namespace velk {
 
+namespace {
+
+// The root of a finale clip that is under another root.
+class DetachedFinaleRoot : public DetachedRoundRoot, public FinaleRoot {
+ public:
+  void GameService_UnlockAchievement(const std::string&) override {}
+};
+
+}  // namespace
+
+FinaleRoot& finaleRoot(Clip& c) {
+  static DetachedFinaleRoot standIn;
+  return rootView<FinaleRoot>(c, standIn, "finale's state");
+}
+
 Clip& FinaleClip::world() { return worldOf(*this); }
 
 void FinaleClip::registerOnce() {
@@ -12,10 +27,10 @@ void FinaleClip::registerOnce() {
   root().mc_push_F(*this);
 }
 
-void FinaleClip::showItem(int k) { root().at("yuusha_st.item" + std::to_string(k)).visible = true; }
+void FinaleClip::showItem(int k) { root().clip().at("yuusha_st.item" + std::to_string(k)).visible = true; }
 
 void FinaleClip::statusText(const std::string& name, const std::string& text) {
-  if (auto* t = dynamic_cast<TextField*>(&root().at("yuusha_st." + name))) t->text = text;
+  if (auto* t = dynamic_cast<TextField*>(&root().clip().at("yuusha_st." + name))) t->text = text;
 }
 
 }  // namespace velk

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_root.h"
+#include "worlds/normal/finale/finale_root.h"
 #include "runtime/clip.h"
 
 namespace velk {
@@ -15,7 +15,7 @@ class FinaleClip : public Clip {
   FinaleClip(int totalFrames, std::string look) : Clip(totalFrames) { setLook(std::move(look)); }
 
  protected:
-  GameRoot& root() { return gameRoot(*this); }
+  FinaleRoot& root() { return finaleRoot(*this); }
   // The world container `all` this clip lives in.
   Clip& world();
   Clip& inWorld(std::string_view path) { return world().at(path); }

@@ -1,10 +1,10 @@
 #include "worlds/normal/finale/finale_report.h"
 
-#include "core/game_root.h"
+#include "worlds/normal/finale/finale_root.h"
 
 namespace velk {
 
-nlohmann::json finaleFields(const GameRoot& r) {
+nlohmann::json finaleFields(const FinaleRoot& r) {
   nlohmann::json j;
   j["route"] = r.finale_route;
   nlohmann::json hero;

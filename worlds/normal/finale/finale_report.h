@@ -7,8 +7,8 @@
 
 namespace velk {
 
-class GameRoot;
+class FinaleRoot;
 
-nlohmann::json finaleFields(const GameRoot& r);
+nlohmann::json finaleFields(const FinaleRoot& r);
 
 }  // namespace velk

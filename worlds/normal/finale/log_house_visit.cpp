@@ -5,7 +5,7 @@ namespace velk {
 LogHouseVisit::LogHouseVisit() : FinaleClip(129, "finale.log_house") {}
 
 void LogHouseVisit::cue(int frame) {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   switch (frame) {
     case 1:
       registerOnce();

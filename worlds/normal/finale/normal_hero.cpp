@@ -20,7 +20,7 @@ namespace velk {
 
 namespace {
 
-bool allMax(const GameRoot& r) {
+bool allMax(const FinaleRoot& r) {
   for (int k = 1; k <= 8; ++k)
     if (!r.m(k).max) return false;
   return true;
@@ -52,7 +52,7 @@ class FightCaption : public Clip {
 
  private:
   void update() {
-    GameRoot& r = gameRoot(*this);
+    FinaleRoot& r = finaleRoot(*this);
     Clip* hero = parent();
     Clip* enemyHeart = hero ? hero->child("e1") : nullptr;
     const std::string step = r.finale_route.empty() ? std::string() : r.finale_route.back();
@@ -124,7 +124,7 @@ NormalHero::NormalHero() : FinaleClip(kFrames, "finale.hero") {
 NormalBattleScript& NormalHero::sentou() { return *findAs<NormalBattleScript>("sentou"); }
 
 void NormalHero::levelUp() {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   r.st_set_F("lvl", 1);
   r.heart_full += 1;
   r.heart += 1;
@@ -132,7 +132,7 @@ void NormalHero::levelUp() {
 }
 
 void NormalHero::refillHearts() {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   r.heart = 6;
   r.heart_set_F();
 }
@@ -143,7 +143,7 @@ void NormalHero::swapWithMinions() {
 }
 
 void NormalHero::cue(int frame) {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   auto fight = [&](Fight which) {
     route(fightRouteName(which));
     if (auto* script = atAs<NormalBattleScript>("sentou")) setUpFight(which, *script, r, world());
@@ -387,7 +387,7 @@ void NormalHero::cue(int frame) {
       r.bgm_F("congratulation");
       inWorld("game_over").gotoAndStop("cong");
       r.GameService_UnlockAchievement(achievement_normal_mode_clear);
-      if (firstClear) r.at("footer.f_mode_change").gotoAndPlay("kaihou");
+      if (firstClear) r.clip().at("footer.f_mode_change").gotoAndPlay("kaihou");
       break;
     }
     case 1060:

@@ -9,7 +9,7 @@ namespace {
 TowerVisit* sceneOf(Clip& c) { return dynamic_cast<TowerVisit*>(c.parent()); }
 
 // The hero has reached the chest's floor.
-bool topFloor(GameRoot& r, int fff) { return r.m(8) == fff || fff == 4; }
+bool topFloor(FinaleRoot& r, int fff) { return r.m(8) == fff || fff == 4; }
 
 }  // namespace
 
@@ -25,7 +25,7 @@ TowerVisit::TowerVisit() : FinaleClip(70, "finale.tower") {
 }
 
 void TowerVisit::cue(int frame) {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   switch (frame) {
     case 1:
       registerOnce();
@@ -85,7 +85,7 @@ void TowerCurtain::cue(int frame) {
       break;
     case 6: {  // the next floor
       if (!scene) break;
-      GameRoot& r = root();
+      FinaleRoot& r = root();
       scene->gotoAndStop("f2");
       scene->fff += 1;
       scene->at("kaidan").nextFrame();
@@ -215,7 +215,7 @@ ArmourScene::ArmourScene() : FinaleClip(22, "finale.tower.armour_scene") {
 }
 
 void ArmourScene::cue(int frame) {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   switch (frame) {
     case 2: {
       const Level& m8 = r.m(8);

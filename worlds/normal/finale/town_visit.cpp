@@ -8,7 +8,7 @@ namespace {
 
 // The panda face is on sale: the hero hits hard enough, the tower is gone
 // and no bomb is ready.
-bool pandaOnSale(GameRoot& r) { return r.kougeki_i > 1 && r.m(8) == 0 && r.bomb_ready_ok == 0; }
+bool pandaOnSale(FinaleRoot& r) { return r.kougeki_i > 1 && r.m(8) == 0 && r.bomb_ready_ok == 0; }
 
 }  // namespace
 
@@ -26,7 +26,7 @@ TownVisit::TownVisit() : FinaleClip(312, "finale.town") {
 }
 
 void TownVisit::cue(int frame) {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   switch (frame) {
     case 1:
       registerOnce();
@@ -121,7 +121,7 @@ ShopItem::ShopItem() : FinaleClip(24, "finale.town.item") {
 TownVisit* ShopItem::town() { return dynamic_cast<TownVisit*>(parent()); }
 
 void ShopItem::cue(int frame) {
-  GameRoot& r = root();
+  FinaleRoot& r = root();
   TownVisit* t = town();
   switch (frame) {
     case 1:

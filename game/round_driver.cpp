@@ -1,11 +1,11 @@
-#include "round/round_driver.h"
+#include "game/round_driver.h"
 
 #include <algorithm>
 #include <climits>
 #include <functional>
 #include <string_view>
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "round/game_over_board.h"
 #include "round/panel_bar.h"
 #include "round/round_util.h"

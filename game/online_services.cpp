@@ -1,6 +1,6 @@
-#include "online/online_services.h"
+#include "game/online_services.h"
 
-#include "core/game_root.h"
+#include "game/game_root.h"
 
 namespace velk {
 

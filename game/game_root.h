@@ -23,11 +23,11 @@
 #include "core/game_env.h"
 #include "core/sound_state.h"
 #include "platform/platform_state.h"
-#include "round/round_state.h"
+#include "round/round_root.h"
 #include "runtime/clip.h"
-#include "worlds/normal/finale/finale_state.h"
+#include "worlds/normal/finale/finale_root.h"
 #include "worlds/normal/normal_world_state.h"
-#include "worlds/secret/secret_world_state.h"
+#include "worlds/secret/secret_root.h"
 
 namespace velk {
 
@@ -37,17 +37,22 @@ class GameServices;
 class ExternalLinks;
 class Sharing;
 
+// The state parts are virtual bases, shared with the subsystems' views of
+// the root (SecretRoot, ...), which the root implements.
 class GameRoot : public Clip,
-                 public CoreState,
-                 public SoundState,
+                 public virtual CoreState,
+                 public virtual SoundState,
                  public CoinState,
                  public PoolState,
                  public CapsuleState,
-                 public RoundState,
-                 public NormalWorldState,
-                 public FinaleState,
-                 public SecretWorldState,
-                 public PlatformState {
+                 public virtual RoundState,
+                 public virtual NormalWorldState,
+                 public virtual FinaleState,
+                 public virtual SecretWorldState,
+                 public PlatformState,
+                 public virtual RoundRoot,
+                 public virtual SecretRoot,
+                 public virtual FinaleRoot {
  public:
   static constexpr int kStartUpFrame = 1, kInitFrame = 2, kTitleFrame = 3;
   static constexpr int kRetryFrame = 4, kNormalFrame = 5;
@@ -59,10 +64,21 @@ class GameRoot : public Clip,
   ~GameRoot() override;
 
   const GameEnv& env() const { return env_; }
+  Clip& clip() override { return *this; }
+  using RootView::clip;
 
-  // --- platform services (do-nothing stand-ins until their owners exist) --
+  // --- what the subsystems' views ask of the game ----------------------------
+  void kaihou_F(std::string_view poolField) override { PoolState::kaihou_F(poolField); }
+  void kaihou_panel_F() override { PoolState::kaihou_panel_F(); }
+  void coin_get_F(unsigned amount, const std::string& kind, Clip& caller) override {
+    CoinState::coin_get_F(amount, kind, caller);
+  }
+  unsigned purse() const override { return local_G_coin_i; }
+  bool haikeiOn() const override { return haikei_on; }
+
+  // --- platform services (do-nothing ones unless the front end hands others) --
   SignUpService& signUp() { return *signUp_; }
-  GameServices& gameServices() { return *gameServices_; }
+  GameServices& gameServices() override { return *gameServices_; }
   ExternalLinks& links() { return *links_; }
   Sharing& sharing() { return *sharing_; }
   void setSignUp(SignUpService* s);
@@ -78,7 +94,7 @@ class GameRoot : public Clip,
   void click_title_F();
   void GameStart();
   // Ends a skip: the skip button goes to "off", the rate returns to fps_org.
-  void skip_off_F();
+  void skip_off_F() override;
   // The player's language becomes `lang` (a language code): the looks' and
   // text fields' texts follow it at once, and every clip that shows a "ja"
   // or "en" frame turns to the one for it.
@@ -106,11 +122,11 @@ class GameRoot : public Clip,
   // (The round reset, hero status, hearts, score and end-of-round state are
   // the round engine's: RoundState.)
   // The share button (score panel): offered in a form, withdrawn.
-  void tweet_on_F(const std::string& form);
-  void tweet_off_F();
+  void tweet_on_F(const std::string& form) override;
+  void tweet_off_F() override;
   // Opens the capsule screen (capsule draw).
   void gacha_on_F();
-  void GameService_UnlockAchievement(const std::string& id);
+  void GameService_UnlockAchievement(const std::string& id) override;
 
  protected:
   void cue(int frame) override;

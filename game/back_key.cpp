@@ -1,7 +1,7 @@
 // The hardware back key, by screen state, and the app losing and regaining
 // focus.
 #include "core/footer.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "core/sound.h"
 #include "core/ui_parts.h"
 #include "online/download_screen.h"

@@ -1,7 +1,7 @@
 // The stage set-ups that the root's stage labels run: the normal stage, the
 // secret stage and the entry into the coexistence stage.
 #include "collection/coins.h"
-#include "core/game_root.h"
+#include "game/game_root.h"
 #include "platform/game_services.h"
 
 namespace velk {
@@ -27,11 +27,7 @@ void GameRoot::normal_setup_F() {
   const int maxima[] = {5, 3, 8, 3, 2, 5, 2, 4};
   for (int k = 1; k <= 8; ++k) mmax(k) = maxima[k - 1];
 
-  // World flags.
-  boss_turn = mizo = zako = zako01_husho = boss_war = 0;
-  sea = hashike = ikada = hosen = bomb_ready_ok = woodsfoll = 0;
-  korokoro_ok = takara = tosenbo = saishu_ok = castle_lv = houkai = 0;
-  orb_ok = densetsu_ken = densetsu_yoroi = panda_kao_ok = panda_ok = false;
+  normal_world_reset_F();
 }
 
 void GameRoot::secret_setup_F() {
@@ -50,31 +46,11 @@ void GameRoot::secret_setup_F() {
   const int maxima[] = {5, 4, 4, 5, 3};
   for (int k = 1; k <= 5; ++k) mmax(k) = maxima[k - 1];
 
-  // World flags.
+  // World flags: the normal world's turn flags the secret world shares, the
+  // turn's hold, the secret world's own.
   boss_turn = mizo = zako = boss_war = 0;
-  ike_doku_lvl = ike_kazan_lvl = ike_cyclops_lvl = 0;
-  hurasuko = devil_up_i = boss_exp = 0;
   boss_lvl_up_chu = boss_machi = false;
-  ike_doku = ike_hyouzan = false;
-  yuki_doku = yuki_hyouzan = yuki_kazan = yuki_cyclops = false;
-  hyouzan = takibi = takibi_go_ok = takibi_cyclops = false;
-  onsen_kansei = gattai_3biki = yuki_LU = doku_hand_tanjou_chu = false;
-  moon_ready = tsuno_kazan = tsuno_hyouzan = false;
-  haikei_on = haikei_aka = false;
-  lilliput_kougeki_ok = cyclops_kougeki_ok = bomboy_kougeki_ok = false;
-  kazan_tsuno_ready = false;
-
-  // The devil and the terrain corners.
-  boss_lvl = 1;
-  boss_next_exp = boss_next_exp1;
-  frame_i = 3;
-  boss_heart_lvl1 = 20;
-  boss_heart_lvl2 = 28;
-  boss_heart_lvl3 = 36;
-  boss_heart_lvl4 = 42;
-  dekoboko_LU = dekoboko_RU = dekoboko_LD = true;
-  dekoboko_RD = false;
-  dekoboko_LU_ST = dekoboko_RU_ST = dekoboko_LD_ST = dekoboko_RD_ST = "FLAT";
+  secret_world_reset_F();
 }
 
 void GameRoot::coexistence_entry_F() {

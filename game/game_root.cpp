@@ -1,4 +1,4 @@
-#include "core/game_root.h"
+#include "game/game_root.h"
 
 #include <cctype>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "core/save_store.h"
 #include "core/sound.h"
 #include "core/splash.h"
-#include "core/stage_placeholders.h"
+#include "game/stage_placeholders.h"
 #include "core/title.h"
 #include "core/ui_parts.h"
 #include "online/comm_indicator.h"

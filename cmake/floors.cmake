@@ -1,0 +1,59 @@
+# The game's libraries, one per folder, and the floors they stand on.
+#
+# velk_floor(<folder> SEES <folders...> LINKS <targets...>) builds the
+# library velk_<folder> (slashes as underscores) from the folder's sources.
+# Its sources are compiled against a view of the source tree that holds only
+# the folder itself and the folders it SEES, so an include of a folder on a
+# higher floor fails to build ("No such file or directory"). Front ends,
+# tests and benchmarks see the whole tree.
+function(velk_floor folder)
+  cmake_parse_arguments(V "" "" "SEES;LINKS" ${ARGN})
+  string(REPLACE "/" "_" target "velk_${folder}")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  set(view ${CMAKE_BINARY_DIR}/floors/${target})
+  foreach(dir ${folder} ${V_SEES})
+    get_filename_component(parent ${view}/${dir} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT EXISTS ${view}/${dir})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${view}/${dir} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PRIVATE ${view})
+  target_link_libraries(${target} PUBLIC ${V_LINKS})
+  set_property(GLOBAL APPEND PROPERTY VELK_FLOOR_LIBRARIES ${target})
+endfunction()
+
+# Floor 0: the timeline runtime and the platform interfaces it owns.
+velk_floor(runtime LINKS PkgConfig::SQLITE3 nlohmann_json::nlohmann_json Threads::Threads)
+target_compile_definitions(velk_runtime PUBLIC VELK_ASSET_DIR="${VELK_ASSET_DIR}")
+
+# Not yet on their own floors: core's interface parts, the online services,
+# the platform services and the collection still reach the whole GameRoot,
+# so they see the composition root and it sees them (one band).
+set(VELK_BAND core online platform collection round worlds/normal worlds/secret worlds/coexistence game)
+foreach(folder core online platform collection)
+  velk_floor(${folder} SEES runtime ${VELK_BAND} LINKS velk_runtime)
+endforeach()
+
+# Floor 2: the round engine, on runtime and the band's lower folders.
+set(VELK_UNDER_ROUND runtime core online platform collection)
+velk_floor(round SEES ${VELK_UNDER_ROUND} LINKS velk_runtime velk_core velk_online velk_platform velk_collection)
+
+# Floor 3: the worlds, each on the round and below; none sees another.
+foreach(world normal secret coexistence)
+  velk_floor(worlds/${world} SEES ${VELK_UNDER_ROUND} round LINKS velk_round)
+endforeach()
+
+# The top floor: the composition root (GameRoot, the stage set-ups, the wiring
+# of the worlds and services).
+velk_floor(game SEES runtime ${VELK_BAND}
+           LINKS velk_worlds_normal velk_worlds_secret velk_worlds_coexistence velk_round)
+foreach(folder core online platform collection)
+  target_link_libraries(velk_${folder} PUBLIC velk_game)
+endforeach()
+
+# Everything the game is made of, for the front ends and the tests.
+add_library(velk_game_all INTERFACE)
+target_link_libraries(velk_game_all INTERFACE velk_game)
+target_include_directories(velk_game_all INTERFACE ${CMAKE_SOURCE_DIR})

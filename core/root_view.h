@@ -1,0 +1,36 @@
+// How a subsystem's clips reach the root. Each subsystem declares its own view
+// of the root: the state parts it reads and writes, as virtual bases, and the
+// few operations it asks of the rest of the game, as pure virtual functions.
+// The game's root (game/game_root.h) implements every view; a test may build a
+// small root that implements only the view it tests.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/clip.h"
+
+namespace velk {
+
+class RootView {
+ public:
+  // The root clip itself.
+  virtual Clip& clip() = 0;
+  const Clip& clip() const { return const_cast<RootView*>(this)->clip(); }
+
+ protected:
+  ~RootView() = default;
+};
+
+// Reports a clip under a root that lacks the view it needs (`view` names it).
+void reportWrongRoot(Clip& c, std::string_view view);
+
+// The view `View` of the root of the tree `c` is in; a root without it is
+// reported and served by `standIn`, so a misplaced clip never crashes the game.
+template <class View>
+View& rootView(Clip& c, View& standIn, std::string_view name) {
+  if (auto* v = dynamic_cast<View*>(&c.rootClip())) return *v;
+  reportWrongRoot(c, name);
+  return standIn;
+}
+
+}  // namespace velk

@@ -1,1 +1,0 @@
-// The game library's anchor; the subsystem folders add their sources.
