@@ -66,6 +66,8 @@ wl_start_game() {
   WL_H=${size#*x}
   : >"$log"
   # shellcheck disable=SC2034  # read by the callers
+  # WL_PREPARE_DATA, when set, is run on the fresh folder first.
+  [ -n "${WL_PREPARE_DATA:-}" ] && "$WL_PREPARE_DATA" "$WL_DATA"
   WL_T0=$(wl_now)
   VELK_REPORT=1 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$WL_BIN" --data-dir "$WL_DATA" --size "$size" "$@" 2>"$log" &
   WL_GAME=$!
