@@ -17,6 +17,9 @@ namespace {
 // A press that moves less than this is a tap; a horizontal move of more than
 // kSwipe stage pixels is a swipe.
 constexpr double kTapSlop = 12, kSwipe = 40;
+// At most this many ticks run between two pictures (a slow draw still lets
+// the stage keep its rate, up to four ticks a picture).
+constexpr int kMaxTicksPerPicture = 4;
 
 struct Window {
   SDL_Window* window = nullptr;
@@ -31,11 +34,15 @@ struct Window {
   }
 };
 
-// Presents each tick's frame in the window.
+// Shows the stage in the window: a tick marks the picture as changed, and
+// the loop draws it once after the ticks that were due.
 class WindowDisplay : public Display {
  public:
   WindowDisplay(Window& w, StageView& v, std::function<Point()> bands) : w_(w), view_(v), bands_(std::move(bands)) {}
-  void present(Stage&) override { draw(); }
+  void present(Stage&) override { changed_ = true; }
+  void drawIfChanged() {
+    if (changed_) draw();
+  }
 
   void draw() {
     if (bands_) {
@@ -57,9 +64,11 @@ class WindowDisplay : public Display {
     SDL_RenderClear(w_.renderer);
     SDL_RenderCopy(w_.renderer, w_.texture, nullptr, nullptr);
     SDL_RenderPresent(w_.renderer);
+    changed_ = false;
   }
 
  private:
+  bool changed_ = false;
   Window& w_;
   StageView& view_;
   std::function<Point()> bands_;
@@ -202,10 +211,15 @@ int runWindow(Stage& stage, const WindowOptions& opts,
 
     double now = static_cast<double>(SDL_GetTicks64());
     if (now >= next) {
-      stage.tick();  // presents the frame
-      if (opts.afterTick) opts.afterTick();
-      next += 1000.0 / stage.frameRate();
+      // Every tick that is due, then one picture: a fast-forward can tick
+      // faster than the display shows frames.
+      for (int n = 0; n < kMaxTicksPerPicture && now >= next; ++n) {
+        stage.tick();
+        if (opts.afterTick) opts.afterTick();
+        next += 1000.0 / stage.frameRate();
+      }
       if (now > next + 250) next = now;  // fell far behind (a pause): do not race to catch up
+      display.drawIfChanged();
     } else {
       SDL_Delay(static_cast<uint32_t>(std::clamp(next - now, 1.0, 10.0)));
     }

@@ -63,11 +63,11 @@ const char* kUsage =
     "state changes), curtain-rest (the curtain opened), ending=NAME, reward and\n"
     "reward-ok (a coin reward panel opens; it waits on its OK button),\n"
     "level-up=CAPTION (an element's level-up badge stands), and every\n"
-    "second fps=SHOWN/RATE (frames shown per second over that second / the\n"
-    "stage's rate).\n";
+    "second fps=TICKS/RATE (ticks run per second over that second / the\n"
+    "stage's rate; a fast-forward may run several ticks a picture).\n";
 
 // What VELK_REPORT prints: moments of the start-up and the round, and the
-// frames shown each second.
+// ticks run each second.
 class Report {
  public:
   explicit Report(velk::Stage& stage) : stage_(stage) {}

@@ -12,6 +12,17 @@ function(velk_floor folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   add_library(${target} STATIC ${sources})
   set(view ${CMAKE_BINARY_DIR}/floors/${target})
+  # A link to a folder the library no longer sees goes (a build tree made
+  # before a folder moved to a lower floor); only the link is removed.
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true ${view}/*)
+  foreach(entry ${entries})
+    if(IS_SYMLINK ${entry})
+      file(RELATIVE_PATH dir ${view} ${entry})
+      if(NOT dir IN_LIST folder AND NOT dir IN_LIST V_SEES)
+        file(REMOVE ${entry})
+      endif()
+    endif()
+  endforeach()
   foreach(dir ${folder} ${V_SEES})
     get_filename_component(parent ${view}/${dir} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
@@ -28,13 +39,17 @@ endfunction()
 velk_floor(runtime LINKS PkgConfig::SQLITE3 nlohmann_json::nlohmann_json Threads::Threads)
 target_compile_definitions(velk_runtime PUBLIC VELK_ASSET_DIR="${VELK_ASSET_DIR}")
 
-# Not yet on their own floors: core's interface parts, the online services,
-# the platform services and the collection still reach the whole GameRoot,
-# so they see the composition root and it sees them (one band).
+# Not yet on their own floors: core's interface parts, the platform services
+# and the collection still reach the whole GameRoot, so they see the
+# composition root and it sees them (one band).
 set(VELK_BAND core online platform collection round worlds/normal worlds/secret worlds/coexistence game)
-foreach(folder core online platform collection)
+foreach(folder core platform collection)
   velk_floor(${folder} SEES runtime ${VELK_BAND} LINKS velk_runtime)
 endforeach()
+
+# Floor 1: the online services, on runtime and core's shared parts; they
+# reach the root through their own view (online/online_root.h).
+velk_floor(online SEES runtime core LINKS velk_runtime velk_core)
 
 # Floor 2: the round engine, on runtime and the band's lower folders.
 set(VELK_UNDER_ROUND runtime core online platform collection)
@@ -49,7 +64,7 @@ endforeach()
 # of the worlds and services).
 velk_floor(game SEES runtime ${VELK_BAND}
            LINKS velk_worlds_normal velk_worlds_secret velk_worlds_coexistence velk_round)
-foreach(folder core online platform collection)
+foreach(folder core platform collection)
   target_link_libraries(velk_${folder} PUBLIC velk_game)
 endforeach()
 

@@ -41,7 +41,11 @@ struct CoreState {
   // --- frame rates -----------------------------------------------------------
   static constexpr unsigned fps_normal = 21;
   static constexpr unsigned fps_secret = 17;
-  static constexpr unsigned fps_fff = 60;  // while skip is pressed
+  static constexpr unsigned fps_fff = 60;  // while the player holds skip pressed
+  // While skip is pressed for the player by "いつも早送り".
+  static constexpr unsigned fps_hayaokuri = 120;
+  // A stage rate of a pressed skip (either of the two above).
+  static constexpr bool fastForwardRate(double rate) { return rate >= fps_fff; }
   unsigned fps_org = fps_normal;           // the current mode's rate
   unsigned fps_i = fps_normal;             // what now_fps is compared with
   double now_fps = fps_normal;             // measured by the frame-rate meter

@@ -212,7 +212,7 @@ SkipButton::SkipButton() : Clip(kOnPush) {
 void SkipButton::press(bool byPlayer) {
   if (currentFrame() != kOn) return;
   if (byPlayer) gameRoot(*this).se_F("f_push");
-  stage()->setFrameRate(CoreState::fps_fff);
+  stage()->setFrameRate(byPlayer ? CoreState::fps_fff : CoreState::fps_hayaokuri);
   at("skip_btn").stopListening();
   gotoAndStop("on_push");
 }

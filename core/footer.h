@@ -76,7 +76,8 @@ class Smoke : public Clip {
 
 // The skip button `f_skip`: 1 first cue; 2 "off"; 6 "on" (`skip_btn`, the
 // blinking mark `skip_mark`); 12 "on_push" (`skip_push_btn`, the mark
-// `skip_mark_se`). Skipping runs the stage at fps_fff; fps_i is untouched.
+// `skip_mark_se`). Skipping runs the stage at fps_fff (fps_hayaokuri when
+// "いつも早送り" pressed it); fps_i is untouched.
 class SkipButton : public Clip {
  public:
   SkipButton();

@@ -127,6 +127,7 @@ GameRoot::~GameRoot() {
 void GameRoot::setSignUp(SignUpService* s) { signUp_ = s ? s : &noSignUp; }
 void GameRoot::setGameServices(GameServices* s) { gameServices_ = s ? s : &ownGameServices(); }
 void GameRoot::setLinks(ExternalLinks* s) { links_ = s ? s : &ownLinks(); }
+std::string GameRoot::applicationVersion() { return links_->GetApplicationVersion(); }
 void GameRoot::setSharing(Sharing* s) { sharing_ = s ? s : &noSharing; }
 
 void GameRoot::cue(int frame) {

@@ -22,6 +22,7 @@
 #include "core/core_state.h"
 #include "core/game_env.h"
 #include "core/sound_state.h"
+#include "online/online_root.h"
 #include "platform/platform_state.h"
 #include "round/round_root.h"
 #include "runtime/clip.h"
@@ -52,7 +53,8 @@ class GameRoot : public Clip,
                  public PlatformState,
                  public virtual RoundRoot,
                  public virtual SecretRoot,
-                 public virtual FinaleRoot {
+                 public virtual FinaleRoot,
+                 public virtual OnlineRoot {
  public:
   static constexpr int kStartUpFrame = 1, kInitFrame = 2, kTitleFrame = 3;
   static constexpr int kRetryFrame = 4, kNormalFrame = 5;
@@ -75,9 +77,11 @@ class GameRoot : public Clip,
   }
   unsigned purse() const override { return local_G_coin_i; }
   bool haikeiOn() const override { return haikei_on; }
+  std::string applicationVersion() override;
+  bool atTitleFrame() const override { return currentFrame() == kTitleFrame; }
 
   // --- platform services (do-nothing ones unless the front end hands others) --
-  SignUpService& signUp() { return *signUp_; }
+  SignUpService& signUp() override { return *signUp_; }
   GameServices& gameServices() override { return *gameServices_; }
   ExternalLinks& links() { return *links_; }
   Sharing& sharing() { return *sharing_; }
@@ -102,9 +106,9 @@ class GameRoot : public Clip,
   // fps_org = fps_i = rate, and the stage runs at it.
   void set_fps_org_F(unsigned rate);
   // Fills missing store keys with defaults and loads the in-memory copies.
-  void shoki_all_F();
+  void shoki_all_F() override;
   // Reloads the in-memory copies from the store (after a data download).
-  void load_copies_F();
+  void load_copies_F() override;
   // Writes the purse into the coin display.
   void showPurse();
 

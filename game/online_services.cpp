@@ -11,12 +11,12 @@ OnlineServices::OnlineServices(GameRoot& root, ServerConfig config, std::unique_
   // With a game server, the desktop's game services are the root's.
   root.setGamesAdapter(&games_);
   signUp_.sendPendingAchievements = [this] {
-    if (GameRoot* r = server_.root()) r->GameService_SignUpComplete();
+    if (auto* r = dynamic_cast<GameRoot*>(server_.root())) r->GameService_SignUpComplete();
   };
 }
 
 OnlineServices::~OnlineServices() {
-  if (GameRoot* r = server_.root()) {
+  if (auto* r = dynamic_cast<GameRoot*>(server_.root())) {
     if (&r->signUp() == &signUp_) r->setSignUp(nullptr);
     if (r->orderUpload == &orders_) r->orderUpload = nullptr;
     if (r->usesGamesAdapter(&games_)) r->setGamesAdapter(nullptr);

@@ -1,6 +1,6 @@
 #include "online/comm_indicator.h"
 
-#include "game/game_root.h"
+#include "online/online_root.h"
 
 namespace velk {
 
@@ -21,14 +21,14 @@ CommIndicator::CommIndicator() : Clip(kFrames) {
 }
 
 void CommIndicator::cue(int frame) {
-  GameRoot& r = gameRoot(*this);
+  OnlineRoot& r = onlineRoot(*this);
   switch (frame) {
     case 1:
       y += r.kakushukuSlideY;
       gotoAndStop("off");
       break;
     case kDim:
-      if (Clip* close = r.find(kCloseButton)) close->alpha = 0.5;
+      if (Clip* close = r.clip().find(kCloseButton)) close->alpha = 0.5;
       break;
     case kDecide:
       if (r.tsuushin_game_finish) {
@@ -39,7 +39,7 @@ void CommIndicator::cue(int frame) {
       }
       break;
     case kOff:
-      if (Clip* close = r.find(kCloseButton)) close->alpha = 0;
+      if (Clip* close = r.clip().find(kCloseButton)) close->alpha = 0;
       hold();
       break;
     case kFrames:

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/game_root.h"
+#include "online/online_root.h"
 #include "online/game_server.h"
 #include "online/server_sign_up.h"
 
@@ -97,12 +97,12 @@ bool DownloadController::gameStateReadable(const nlohmann::json& record) {
 }
 
 int DownloadController::status() const {
-  GameRoot* r = server_.root();
+  OnlineRoot* r = server_.root();
   return r && r->S_iroiro ? static_cast<int>(r->S_iroiro->getInt("download_status")) : 0;
 }
 
 int DownloadController::ordersReceived() const {
-  GameRoot* r = server_.root();
+  OnlineRoot* r = server_.root();
   return r && r->S_iroiro ? static_cast<int>(r->S_iroiro->getInt("download_order_page")) : 0;
 }
 
@@ -130,7 +130,7 @@ void DownloadController::StartDownLoad(std::function<void()> completion, std::st
 }
 
 void DownloadController::Run() {
-  GameRoot* r = server_.root();
+  OnlineRoot* r = server_.root();
   if (!r || !r->S_iroiro) return;
   running_ = true;
   FormFields f = secretFields();
@@ -176,7 +176,7 @@ void DownloadController::Run() {
 
 void DownloadController::ResDownloadGameData(const HttpAnswer& answer) {
   nlohmann::json list = server_.RecvJson(answer);
-  GameRoot* r = server_.root();
+  OnlineRoot* r = server_.root();
   // An answer whose game state cannot be read stores nothing.
   if (list.is_array() && !list.empty() && list[0].is_object() && !gameStateReadable(list[0]))
     list = nlohmann::json::array();
@@ -207,7 +207,7 @@ void DownloadController::ResDownloadGameData(const HttpAnswer& answer) {
 
 void DownloadController::ResGetOrderCount(const HttpAnswer& answer) {
   nlohmann::json list = server_.RecvJson(answer);
-  GameRoot* r = server_.root();
+  OnlineRoot* r = server_.root();
   std::optional<int64_t> count;
   if (list.is_array() && !list.empty() && list[0].is_object()) {
     auto it = list[0].find(p::kOrderCount);
@@ -226,7 +226,7 @@ void DownloadController::ResGetOrderCount(const HttpAnswer& answer) {
 
 void DownloadController::ResDownloadOrder(const HttpAnswer& answer) {
   nlohmann::json list = server_.RecvJson(answer);
-  GameRoot* r = server_.root();
+  OnlineRoot* r = server_.root();
   std::optional<int64_t> n;
   if (list.is_array() && !list.empty() && list[0].is_object()) {
     auto c = list[0].find(p::kOrderCount);
@@ -255,7 +255,7 @@ void DownloadController::ResDownloadOrder(const HttpAnswer& answer) {
 
 void DownloadController::ResDlComplete(const HttpAnswer& answer) {
   nlohmann::json list = server_.RecvJson(answer);
-  GameRoot* r = server_.root();
+  OnlineRoot* r = server_.root();
   if (!server_.ResultCodeCheck(list, true) || !r || !r->S_iroiro) return stopped();
   if (!server_.usrId()) {
     auto it = list[0].find(p::kUsrId);

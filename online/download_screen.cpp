@@ -1,6 +1,6 @@
 #include "online/download_screen.h"
 
-#include "game/game_root.h"
+#include "online/online_root.h"
 #include "core/ui_parts.h"
 #include "online/sign_up.h"
 #include "online/transfer_service.h"
@@ -71,7 +71,7 @@ ReceiveScreen::ReceiveScreen() : Clip(kTsuushin) {
 }
 
 void ReceiveScreen::close_F() {
-  auto& r = gameRoot(*this);
+  auto& r = onlineRoot(*this);
   r.se_F("f_push");
   r.game_joutai = GameJoutai::sonota;
   gotoAndStop("stay");
@@ -117,7 +117,7 @@ void ReceiveScreen::refreshFields() {
 }
 
 void ReceiveScreen::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = onlineRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -134,12 +134,12 @@ void ReceiveScreen::cue(int frame) {
       break;
     case kKakunin:
       at("yes_btn").listen([this] {
-        gameRoot(*this).se_F("egg_go");
+        onlineRoot(*this).se_F("egg_go");
         at("yes_btn").stopListening();
         startRestore();
       });
       at("cancel_btn").listen([this] {
-        gameRoot(*this).se_F("f_push");
+        onlineRoot(*this).se_F("f_push");
         gotoAndStop("on");
       });
       hold();
@@ -154,7 +154,7 @@ void ReceiveScreen::cue(int frame) {
 }
 
 void ReceiveScreen::confirm() {
-  auto& r = gameRoot(*this);
+  auto& r = onlineRoot(*this);
   r.se_F("egg_go");
   auto code = normaliseTransferCode(code_);
   auto pass = normaliseTransferPass(pass_);
@@ -186,7 +186,7 @@ void ReceiveScreen::confirm() {
 }
 
 void ReceiveScreen::startRestore() {
-  auto& r = gameRoot(*this);
+  auto& r = onlineRoot(*this);
   DataTransfer* t = DataTransfer::of(r);
   if (!t) return;
   gotoAndStop("tsuushin");
@@ -206,12 +206,12 @@ void ReceiveScreen::startRestore() {
       [self] {
         auto* s = dynamic_cast<ReceiveScreen*>(self.get());
         if (!s) return;
-        auto& root = gameRoot(*s);
+        auto& root = onlineRoot(*s);
         s->code_.clear();
         s->pass_.clear();
         s->message_.clear();
-        root.at("footer.sonota").gotoAndStop("stay");
-        root.at("maku").gotoAndPlay("on_back");
+        root.clip().at("footer.sonota").gotoAndStop("stay");
+        root.clip().at("maku").gotoAndPlay("on_back");
         s->gotoAndStop("stay");
       },
       code_, pass_);
@@ -220,7 +220,7 @@ void ReceiveScreen::startRestore() {
 void ReceiveScreen::showProgress() {
   auto* t = findAs<TextField>("progress_txt");
   if (!t) return;
-  auto& r = gameRoot(*this);
+  auto& r = onlineRoot(*this);
   DataTransfer* dt = DataTransfer::of(r);
   int status = r.S_iroiro ? static_cast<int>(r.S_iroiro->getInt("download_status")) : 0;
   if (status == DownloadController::DownloadSaveData_None) {
@@ -236,23 +236,23 @@ void ReceiveScreen::showProgress() {
 
 namespace {
 
-ReceiveScreen* receiving(GameRoot& root) {
-  auto* s = root.findAs<ReceiveScreen>("footer.uketori");
+ReceiveScreen* receiving(OnlineRoot& root) {
+  auto* s = root.clip().findAs<ReceiveScreen>("footer.uketori");
   return s && s->focus() ? s : nullptr;
 }
 
 }  // namespace
 
-bool wantsText(GameRoot& root) { return receiving(root) != nullptr; }
+bool wantsText(OnlineRoot& root) { return receiving(root) != nullptr; }
 
-bool typeText(GameRoot& root, std::string_view utf8) {
+bool typeText(OnlineRoot& root, std::string_view utf8) {
   ReceiveScreen* s = receiving(root);
   if (!s) return false;
   s->typeText(utf8);
   return true;
 }
 
-bool eraseText(GameRoot& root) {
+bool eraseText(OnlineRoot& root) {
   ReceiveScreen* s = receiving(root);
   if (!s) return false;
   s->eraseText();

@@ -18,7 +18,7 @@
 
 namespace velk {
 
-class GameRoot;
+class OnlineRoot;
 
 // A transfer code as typed: its 12 digits, spaces and hyphens left out.
 std::optional<std::string> normaliseTransferCode(std::string_view typed);
@@ -60,8 +60,8 @@ class ReceiveScreen : public Clip {
 
 // The front end's side: typed text and the erase key go to the receiving
 // screen of the root when it takes typing. False when nothing takes it.
-bool wantsText(GameRoot& root);
-bool typeText(GameRoot& root, std::string_view utf8);
-bool eraseText(GameRoot& root);
+bool wantsText(OnlineRoot& root);
+bool typeText(OnlineRoot& root, std::string_view utf8);
+bool eraseText(OnlineRoot& root);
 
 }  // namespace velk

@@ -3,10 +3,9 @@
 #include <charconv>
 #include <chrono>
 
-#include "game/game_root.h"
+#include "online/online_root.h"
 #include "core/save_store.h"
 #include "online/protocol.h"
-#include "platform/links.h"
 #include "runtime/stage.h"
 
 namespace velk {
@@ -47,26 +46,26 @@ std::optional<int> resultCodeOf(const nlohmann::json& record) {
   return std::nullopt;
 }
 
-GameServer::GameServer(GameRoot& root, ServerConfig config, std::unique_ptr<HttpClient> http)
-    : root_(root.handle()), config_(std::move(config)), http_(http ? std::move(http) : std::make_unique<NoHttpClient>()) {}
+GameServer::GameServer(OnlineRoot& root, ServerConfig config, std::unique_ptr<HttpClient> http)
+    : root_(root.clip().handle()), config_(std::move(config)), http_(http ? std::move(http) : std::make_unique<NoHttpClient>()) {}
 
 GameServer::~GameServer() {
   stopPolling();
   http_->cancelAll();
 }
 
-GameRoot* GameServer::root() const { return dynamic_cast<GameRoot*>(root_.get()); }
+OnlineRoot* GameServer::root() const { return dynamic_cast<OnlineRoot*>(root_.get()); }
 
 FormFields GameServer::commonFields() const {
   FormFields f;
   f.emplace_back(protocol::kApi, ApiName);
-  GameRoot* r = root();
-  f.emplace_back(protocol::kVersion, r ? r->links().GetApplicationVersion() : std::string());
+  OnlineRoot* r = root();
+  f.emplace_back(protocol::kVersion, r ? r->applicationVersion() : std::string());
   return f;
 }
 
 std::optional<std::string> GameServer::usrId() const {
-  GameRoot* r = root();
+  OnlineRoot* r = root();
   if (!r || !r->S_iroiro) return std::nullopt;
   // An id no server of the game gives (stored by an older version) is none.
   std::optional<std::string> id = storedUserId(*r->S_iroiro);
@@ -75,7 +74,7 @@ std::optional<std::string> GameServer::usrId() const {
 }
 
 std::optional<std::string> GameServer::deviceKey() const {
-  GameRoot* r = root();
+  OnlineRoot* r = root();
   if (!r || !r->S_iroiro) return std::nullopt;
   std::string key = r->S_iroiro->getText(kDeviceKeyStoreKey);
   if (key.empty() || key == "0") return std::nullopt;
@@ -88,7 +87,7 @@ void GameServer::addAccountFields(FormFields& fields, const std::string& id) con
 }
 
 void GameServer::storeAccount(const std::string& id, const std::string& key, bool flush) {
-  GameRoot* r = root();
+  OnlineRoot* r = root();
   if (!r || !r->S_iroiro) return;
   if (id.empty())
     r->set_unflushed_F(r->S_iroiro, "s_usrId", int64_t{0});
@@ -131,40 +130,40 @@ bool GameServer::ResultCodeCheck(const nlohmann::json& list, bool showErrors) {
 }
 
 void GameServer::showError(const std::string& text) {
-  GameRoot* r = root();
+  OnlineRoot* r = root();
   if (!r) return;
-  Clip* dialog = r->find("error_dialog");
+  Clip* dialog = r->clip().find("error_dialog");
   if (!dialog) return;
   dialog->gotoAndStop("on");
-  if (auto* t = r->findAs<TextField>("error_dialog.error_txt")) t->text = text;
+  if (auto* t = r->clip().findAs<TextField>("error_dialog.error_txt")) t->text = text;
 }
 
 void GameServer::Show_tsuushin_chu(bool show) {
-  GameRoot* r = root();
+  OnlineRoot* r = root();
   if (!r) return;
-  Clip* icon = r->find("tsuushin_chu");
+  Clip* icon = r->clip().find("tsuushin_chu");
   if (!icon) return;
   if (!show)
     icon->gotoAndStop("off");
-  else if (r->currentFrame() >= Num_tsuushin_chu_ShowFrame)
+  else if (r->clip().currentFrame() >= Num_tsuushin_chu_ShowFrame)
     icon->gotoAndPlay("on");
 }
 
 void GameServer::ensurePolling() {
-  GameRoot* r = root();
-  if (timer_ || !r || !r->stage()) return;
-  timer_ = r->stage()->setTimer(*r, 1, true, [this] { poll(); });
+  OnlineRoot* r = root();
+  if (timer_ || !r || !r->clip().stage()) return;
+  timer_ = r->clip().stage()->setTimer(r->clip(), 1, true, [this] { poll(); });
 }
 
 void GameServer::stopPolling() {
-  GameRoot* r = root();
-  if (timer_ && r && r->stage()) r->stage()->clearTimer(timer_);
+  OnlineRoot* r = root();
+  if (timer_ && r && r->clip().stage()) r->clip().stage()->clearTimer(timer_);
   timer_ = 0;
 }
 
 void GameServer::poll() {
-  GameRoot* r = root();
-  Stage* stage = r ? r->stage() : nullptr;
+  OnlineRoot* r = root();
+  Stage* stage = r ? r->clip().stage() : nullptr;
   http_->perform([stage](const std::function<void()>& fn) {
     if (stage)
       stage->external(fn);

@@ -19,7 +19,7 @@
 
 namespace velk {
 
-class GameRoot;
+class OnlineRoot;
 
 // The save-store key of the device key.
 inline constexpr const char* kDeviceKeyStoreKey = "s_deviceKey";
@@ -45,7 +45,7 @@ class GameServer {
 
   // Requests go through `http` (the front end's client); without one, every
   // request fails as if there were no network.
-  GameServer(GameRoot& root, ServerConfig config, std::unique_ptr<HttpClient> http);
+  GameServer(OnlineRoot& root, ServerConfig config, std::unique_ptr<HttpClient> http);
   ~GameServer();
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
@@ -84,7 +84,7 @@ class GameServer {
 
   OnlineState& state() { return state_; }
   HttpClient& http() { return *http_; }
-  GameRoot* root() const;
+  OnlineRoot* root() const;
 
   // Moves the requests on and hands over those that ended (the timer does
   // this once per tick).

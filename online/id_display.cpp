@@ -1,7 +1,7 @@
 #include "online/id_display.h"
 
 #include "core/curtain.h"
-#include "game/game_root.h"
+#include "online/online_root.h"
 #include "core/letterbox.h"
 #include "core/save_store.h"
 #include "core/ui_parts.h"
@@ -14,13 +14,13 @@ std::string idDisplayText(std::string_view usrId) {
   return "ID: " + part(0) + " " + part(3) + " " + part(6);
 }
 
-void SetUsrId_Title(GameRoot& root) {
+void SetUsrId_Title(OnlineRoot& root) {
   if (!root.S_iroiro) return;
-  if (!root.child(IdDisplay::kName) && root.stage())
-    root.addChild(std::make_unique<IdDisplay>(), IdDisplay::kName);
+  if (!root.clip().child(IdDisplay::kName) && root.clip().stage())
+    root.clip().addChild(std::make_unique<IdDisplay>(), IdDisplay::kName);
   std::optional<std::string> id = storedUserId(*root.S_iroiro);
   for (const char* path : {"g_id_txt", "usr_id_disp.g_id_txt"})
-    if (auto* field = root.findAs<TextField>(path)) field->text = id ? idDisplayText(*id) : std::string();
+    if (auto* field = root.clip().findAs<TextField>(path)) field->text = id ? idDisplayText(*id) : std::string();
 }
 
 IdDisplay::IdDisplay() : Clip(1) {
@@ -32,13 +32,13 @@ IdDisplay::IdDisplay() : Clip(1) {
 
 void IdDisplay::cue(int frame) {
   if (frame != 1) return noCue();
-  GameRoot& r = gameRoot(*this);
+  OnlineRoot& r = onlineRoot(*this);
   letterboxShift(*this, r, ScreenEdge::Bottom);
   auto shown = [this] {
-    GameRoot& root = gameRoot(*this);
-    auto* maku = root.findAs<Curtain>("maku");
+    OnlineRoot& root = onlineRoot(*this);
+    auto* maku = root.clip().findAs<Curtain>("maku");
     bool curtainOpen = !maku || (maku->currentLabel() == "stay" && !maku->playing());
-    return root.currentFrame() == GameRoot::kTitleFrame && root.game_joutai == GameJoutai::title_gamen && curtainOpen;
+    return root.atTitleFrame() && root.game_joutai == GameJoutai::title_gamen && curtainOpen;
   };
   visible = shown();
   onEnterFrame([this, shown] { visible = shown(); });

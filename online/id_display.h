@@ -10,7 +10,7 @@
 
 namespace velk {
 
-class GameRoot;
+class OnlineRoot;
 
 // "ID: 123 456 789" for an id starting "123456789".
 std::string idDisplayText(std::string_view usrId);
@@ -18,7 +18,7 @@ std::string idDisplayText(std::string_view usrId);
 // SetUsrId_Title: writes the text when the field exists and an id is stored;
 // with no id stored the field is emptied. The title's IdDisplay is made on
 // the first call.
-void SetUsrId_Title(GameRoot& root);
+void SetUsrId_Title(OnlineRoot& root);
 
 // The root child `usr_id_disp` holding a `g_id_txt` of its own: shown only
 // while the title rests with nothing over it, level with the version label.

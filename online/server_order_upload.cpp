@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "game/game_root.h"
+#include "online/online_root.h"
 #include "online/game_server.h"
 #include "online/protocol.h"
 
@@ -14,7 +14,7 @@ void ServerOrderUpload::ReqUploadOrder() {
 }
 
 bool ServerOrderUpload::ReqUploadOrder(Handler handler) {
-  GameRoot* r = server_.root();
+  OnlineRoot* r = server_.root();
   if (!r) return false;
   std::optional<std::string> id = server_.usrId();
   TextList queue = r->S_iroiro ? r->S_iroiro->getTextList("s_order") : TextList{};
@@ -46,7 +46,7 @@ void ServerOrderUpload::ResUploadOrder(const HttpAnswer& answer, const TextList&
 }
 
 void ServerOrderUpload::emptyQueue(const TextList& sent) {
-  GameRoot* r = server_.root();
+  OnlineRoot* r = server_.root();
   if (!r || !r->S_iroiro) return;
   TextList queue = r->S_iroiro->getTextList("s_order");
   std::erase_if(queue, [&](const std::string& o) { return std::find(sent.begin(), sent.end(), o) != sent.end(); });

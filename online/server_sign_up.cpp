@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "game/game_root.h"
+#include "online/online_root.h"
 #include "core/save_store.h"
 #include "online/game_server.h"
 #include "online/id_display.h"
@@ -24,7 +24,7 @@ std::string deviceKeyOf(const nlohmann::json& record) {
 }
 
 void ServerSignUp::ReqSignUp() {
-  GameRoot* r = server_.root();
+  OnlineRoot* r = server_.root();
   if (!r) return;
   FormFields f = server_.commonFields();
   if (auto id = server_.usrId()) {
@@ -43,7 +43,7 @@ void ServerSignUp::ReqSignUp() {
 }
 
 void ServerSignUp::ResStatusCheck(const HttpAnswer& answer, const std::string& checked) {
-  GameRoot* r = server_.root();
+  OnlineRoot* r = server_.root();
   nlohmann::json list = decodeAnswerList(answer);
   bool unknown = r && !list.empty() && resultCodeOf(list[0]) == protocol::kResultUnknownUser;
   if (!unknown) {
@@ -54,7 +54,7 @@ void ServerSignUp::ResStatusCheck(const HttpAnswer& answer, const std::string& c
   // Only the id that was checked is forgotten: a newer one (an earlier
   // check's fresh sign-up) stays.
   if (server_.usrId() == checked) {
-    if (r->stage()) r->stage()->diagnostics().trace("sign-up: the server does not know the stored user id; signing up afresh");
+    if (r->clip().stage()) r->clip().stage()->diagnostics().trace("sign-up: the server does not know the stored user id; signing up afresh");
     server_.storeAccount("", "");
     SetUsrId_Title(*r);
   }
@@ -63,7 +63,7 @@ void ServerSignUp::ResStatusCheck(const HttpAnswer& answer, const std::string& c
 
 void ServerSignUp::ResSignUp(const HttpAnswer& answer) {
   nlohmann::json list = server_.RecvJson(answer);
-  GameRoot* r = server_.root();
+  OnlineRoot* r = server_.root();
   if (!r) return;
   if (!server_.ResultCodeCheck(list, false)) {
     SetUsrId_Title(*r);
@@ -74,8 +74,8 @@ void ServerSignUp::ResSignUp(const HttpAnswer& answer) {
     auto it = record.find(protocol::kUsrId);
     if (it != record.end() && it->is_string() && isAcceptableUserId(it->get<std::string>())) {
       server_.storeAccount(it->get<std::string>(), deviceKeyOf(record));
-    } else if (r->stage()) {
-      r->stage()->diagnostics().trace("sign-up: the server's answer carries no user id the game takes; none stored");
+    } else if (r->clip().stage()) {
+      r->clip().stage()->diagnostics().trace("sign-up: the server's answer carries no user id the game takes; none stored");
     }
   }
   if (sendPendingAchievements) sendPendingAchievements();

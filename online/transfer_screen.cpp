@@ -1,6 +1,6 @@
 #include "online/transfer_screen.h"
 
-#include "game/game_root.h"
+#include "online/online_root.h"
 #include "core/ui_parts.h"
 #include "online/protocol.h"
 #include "online/server_order_upload.h"
@@ -46,14 +46,14 @@ TransferScreen::TransferScreen() : Clip(kOn3) {
 }
 
 void TransferScreen::close_F() {
-  auto& r = gameRoot(*this);
+  auto& r = onlineRoot(*this);
   r.se_F("f_push");
   r.game_joutai = GameJoutai::sonota;
   gotoAndStop("stay");
 }
 
 void TransferScreen::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = onlineRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -62,7 +62,7 @@ void TransferScreen::cue(int frame) {
       at("close_btn").mouseEnabled = false;
       at("close_btn").listen([this] { close_F(); });
       at("ok_btn").listen([this] {
-        gameRoot(*this).se_F("egg_go");
+        onlineRoot(*this).se_F("egg_go");
         at("ok_btn").stopListening();
         gotoAndStop("on2");
       });
@@ -74,7 +74,7 @@ void TransferScreen::cue(int frame) {
       at("close_btn").mouseEnabled = false;
       at("close_btn").stopListening();
       at("ok2_btn").listen([this] {
-        gameRoot(*this).se_F("egg_go");
+        onlineRoot(*this).se_F("egg_go");
         sendOrdersOrState();
       });
       at("cancel_btn").listen([this] { close_F(); });
@@ -87,13 +87,13 @@ void TransferScreen::cue(int frame) {
       if (auto* t = findAs<TextField>("text_relationCode")) t->text = transferCode_;
       if (auto* t = findAs<TextField>("text_relationPassword")) t->text = transferPass_;
       at("ok3_btn").listen([this] {
-        auto& root = gameRoot(*this);
+        auto& root = onlineRoot(*this);
         root.se_F("egg_go");
         root.clear_F(root.S_iroiro);
         root.shoki_all_F();
         at("ok3_btn").stopListening();
-        root.at("footer.sonota").gotoAndStop("stay");
-        root.at("maku").gotoAndPlay("on_back");
+        root.clip().at("footer.sonota").gotoAndStop("stay");
+        root.clip().at("maku").gotoAndPlay("on_back");
         gotoAndStop("stay");
       });
       // The data now lives on the server only: this device starts afresh.
@@ -108,7 +108,7 @@ void TransferScreen::cue(int frame) {
 }
 
 void TransferScreen::sendOrdersOrState() {
-  auto& r = gameRoot(*this);
+  auto& r = onlineRoot(*this);
   DataTransfer* t = DataTransfer::of(r);
   if (!t || busy_) return;
   TextList queue = r.S_iroiro ? r.S_iroiro->getTextList("s_order") : TextList{};
@@ -130,7 +130,7 @@ void TransferScreen::sendOrdersOrState() {
 }
 
 void TransferScreen::uploadState() {
-  auto& r = gameRoot(*this);
+  auto& r = onlineRoot(*this);
   DataTransfer* t = DataTransfer::of(r);
   if (!t) return;
   ClipHandle self = handle();

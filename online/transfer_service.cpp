@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "game/game_root.h"
+#include "online/online_root.h"
 #include "online/protocol.h"
 #include "online/server_order_upload.h"
 
@@ -12,8 +12,8 @@ namespace {
 
 namespace p = protocol;
 
-std::map<const GameRoot*, DataTransfer*>& registry() {
-  static std::map<const GameRoot*, DataTransfer*> r;
+std::map<const OnlineRoot*, DataTransfer*>& registry() {
+  static std::map<const OnlineRoot*, DataTransfer*> r;
   return r;
 }
 
@@ -40,7 +40,7 @@ DataTransfer::~DataTransfer() {
   if (it != registry().end() && it->second == this) registry().erase(it);
 }
 
-DataTransfer* DataTransfer::of(const GameRoot& root) {
+DataTransfer* DataTransfer::of(const OnlineRoot& root) {
   auto it = registry().find(&root);
   return it == registry().end() ? nullptr : it->second;
 }
@@ -67,7 +67,7 @@ FormFields DataTransfer::gameStateFields(const Store& store) {
 }
 
 bool DataTransfer::ReqUploadGameData(GameServer::AnswerHandler handler) {
-  GameRoot* r = server_.root();
+  OnlineRoot* r = server_.root();
   std::optional<std::string> id = server_.usrId();
   if (!r || !r->S_iroiro || !id) return false;
   r->set_unflushed_F(r->S_iroiro, "score_i", static_cast<int64_t>(r->local_score));

@@ -12,7 +12,7 @@
 
 namespace velk {
 
-class GameRoot;
+class OnlineRoot;
 class ServerOrderUpload;
 
 class DataTransfer {
@@ -23,7 +23,7 @@ class DataTransfer {
   DataTransfer& operator=(const DataTransfer&) = delete;
 
   // The data transfer of a root; nullptr when it has none.
-  static DataTransfer* of(const GameRoot& root);
+  static DataTransfer* of(const OnlineRoot& root);
 
   GameServer& server() { return server_; }
   ServerOrderUpload& orders() { return orders_; }
@@ -43,7 +43,7 @@ class DataTransfer {
   GameServer& server_;
   ServerOrderUpload& orders_;
   DownloadController download_;
-  const GameRoot* root_;
+  const OnlineRoot* root_;
 };
 
 }  // namespace velk

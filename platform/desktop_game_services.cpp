@@ -48,7 +48,7 @@ DesktopGameServices::~DesktopGameServices() {
   if (deferTimer_ && r && r->stage()) r->stage()->clearTimer(deferTimer_);
 }
 
-GameRoot* DesktopGameServices::root() const { return server_.root(); }
+GameRoot* DesktopGameServices::root() const { return dynamic_cast<GameRoot*>(server_.root()); }
 
 bool DesktopGameServices::authenticated() const { return signedInAs_ && signedInAs_ == server_.usrId(); }
 

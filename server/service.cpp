@@ -615,7 +615,6 @@ Answer Service::getAchievement(FieldSet& f) {
   if (!acts) return fail(p::kResultServerError);
   if (!*acts) return fail(p::kResultUnknownUser);
   const std::string* usr = &acc->usr_id;
-  if (!gamedata_accounts_.allow(*usr, now())) return fail(p::kResultTooManyRequests);
   nlohmann::json unlocked = nlohmann::json::array();
   bool read = db_.run([&](Tx& tx) {
     for (const auto& row : tx.exec("SELECT idx FROM player_achievements WHERE usr_id = ?1 ORDER BY idx", {*usr}).rows)
@@ -666,7 +665,6 @@ Answer Service::getRanking(FieldSet& f) {
   if (!acts) return fail(p::kResultServerError);
   if (!*acts) return fail(p::kResultUnknownUser);
   const std::string* usr = &acc->usr_id;
-  if (!gamedata_accounts_.allow(*usr, now())) return fail(p::kResultTooManyRequests);
   nlohmann::json top = nlohmann::json::array();
   int64_t my_rank = 0, my_score = 0, players = 0;
   bool read = db_.run([&](Tx& tx) {

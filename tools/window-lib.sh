@@ -68,6 +68,8 @@ wl_start_game() {
   WL_H=${size#*x}
   : >"$log"
   # shellcheck disable=SC2034  # read by the callers
+  # WL_PREPARE_DATA, when set, is run on the fresh folder first.
+  [ -n "${WL_PREPARE_DATA:-}" ] && "$WL_PREPARE_DATA" "$WL_DATA"
   WL_T0=$(wl_now)
   VELK_REPORT=1 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$WL_BIN" --data-dir "$WL_DATA" --size "$size" "$@" 2>"$log" &
   WL_GAME=$!
@@ -219,11 +221,12 @@ wl_place() {
 # The footer's skip button (fast-forward while it is on).
 wl_skip() { wl_click 144 "$(awk -v by="$WL_BY" 'BEGIN { print 756 + by }')"; }
 
-# Fast-forward: the skip button, when the stage is not already at 60 (a
-# second press would end the fast-forward). WL_LAST_SKIP is the last press.
+# Fast-forward: the skip button, when the stage is not already fast-forwarding
+# (60, or more with "いつも早送り"; a second press would end the
+# fast-forward). WL_LAST_SKIP is the last press.
 WL_LAST_SKIP=0
 wl_fast_forward() {
-  if [ "$(wl_rate)" != 60 ] && [ $(($(wl_now) - WL_LAST_SKIP)) -gt 2500 ]; then
+  if [ "$(wl_rate)" -lt 60 ] && [ $(($(wl_now) - WL_LAST_SKIP)) -gt 2500 ]; then
     wl_skip
     WL_LAST_SKIP=$(wl_now)
   fi

@@ -41,6 +41,8 @@ constexpr Argb kBackdrop = 0xff20242c;
 constexpr double kTapSlop = 12, kSwipe = 40;
 // Sound rendering between frames: at most this long per frame.
 constexpr double kSoundBudgetMs = 4;
+// At most this many ticks run in one animation frame.
+constexpr int kMaxTicksPerFrame = 4;
 
 EM_JS(int, page_width, (), { return VP.width(); });
 EM_JS(int, page_height, (), { return VP.height(); });
@@ -126,7 +128,9 @@ class App : public Display {
 
   GameRoot* root() { return dynamic_cast<GameRoot*>(stage.root()); }
 
-  void present(Stage&) override { draw(); }
+  // A tick marks the picture as changed; the animation frame draws it once.
+  void present(Stage&) override { changed = true; }
+  bool changed = false;
 
   void draw() {
     double t0 = emscripten_get_now();
@@ -167,12 +171,19 @@ class App : public Display {
         if (i == n - 1) stage.setDisplay(this);
         stage.tick();
       }
-      count(emscripten_get_now() - now);
     } else if (now >= next) {
-      stage.tick();  // presents the frame
-      count(emscripten_get_now() - now);
-      next += 1000.0 / stage.frameRate();
+      // Every tick that is due (a fast-forward can tick faster than the
+      // page's animation frames), at most a few, then one picture.
+      for (int n = 0; n < kMaxTicksPerFrame && now >= next; ++n) {
+        stage.tick();
+        next += 1000.0 / stage.frameRate();
+      }
       if (now > next + 250) next = now;  // fell far behind (a hidden tab): do not race
+    }
+    if (changed) {
+      changed = false;
+      draw();
+      count(emscripten_get_now() - now);
     }
     // The sounds once the first frame is out, a few between frames.
     if (audio && !soundsReady && firstFrameMs >= 0) {

@@ -85,7 +85,7 @@ TEST_P(SkipInStage, AlwaysFastPressesEveryOfferedSkip) {
   EXPECT_TRUE(store().getBool("itsumo_hayaokuri", false));
   EXPECT_EQ(label("footer.f_sound.bgm_se.hayaokuri_toggle"), "ON");
   EXPECT_EQ(label("footer.f_skip"), "on_push") << "the skip on offer is pressed at once";
-  EXPECT_EQ(stage->frameRate(), CoreState::fps_fff);
+  EXPECT_EQ(stage->frameRate(), CoreState::fps_hayaokuri) << "the switch's skip runs faster than a tapped one";
   EXPECT_EQ(effectCount("f_push"), 1) << "only the switch's own press sounds";
 
   for (int turn = 0; turn < 3; ++turn) {
@@ -94,11 +94,17 @@ TEST_P(SkipInStage, AlwaysFastPressesEveryOfferedSkip) {
     EXPECT_EQ(stage->frameRate(), rate) << turn;
     send("footer.f_skip", "on");  // the next panel tap, or the finale
     EXPECT_EQ(label("footer.f_skip"), "on_push") << turn;
-    EXPECT_EQ(stage->frameRate(), CoreState::fps_fff) << turn;
+    EXPECT_EQ(stage->frameRate(), CoreState::fps_hayaokuri) << turn;
     EXPECT_EQ(root().fps_i, rate) << turn;
   }
   EXPECT_EQ(effectCount("f_push"), 1);
-  // The player may still slow a turn down by hand.
+  // The player may still slow a turn down by hand, and a skip the player
+  // then presses again runs at the tapped skip's rate, switch or not.
+  ASSERT_TRUE(tap("footer.f_skip.skip_push_btn"));
+  EXPECT_EQ(stage->frameRate(), rate);
+  ASSERT_TRUE(tap("footer.f_skip.skip_btn"));
+  EXPECT_EQ(label("footer.f_skip"), "on_push");
+  EXPECT_EQ(stage->frameRate(), CoreState::fps_fff);
   ASSERT_TRUE(tap("footer.f_skip.skip_push_btn"));
   EXPECT_EQ(stage->frameRate(), rate);
 

@@ -3,6 +3,8 @@
 // stage, a visit to it, and the way back to the title through the dialog.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "core/game_fixture.h"
 #include "game/round_driver.h"
 #include "worlds/secret/secret_world.h"
@@ -84,8 +86,8 @@ struct RoundLength : Playthrough {
   }
 };
 
-// Every turn and the finale run at the skip's rate; only the reveal, the
-// coin award and the ending board keep the stage's own.
+// Every turn and the finale run at the switch's skip rate; only the reveal,
+// the coin award and the ending board keep the stage's own.
 TEST_F(RoundLength, AlwaysFastPlaysTheTurnsAndTheFinaleAtTheSkipsRate) {
   std::string normalEnding, fastEnding;
   double normal = secondsOfARound(false, normalEnding);
@@ -93,8 +95,10 @@ TEST_F(RoundLength, AlwaysFastPlaysTheTurnsAndTheFinaleAtTheSkipsRate) {
   double fast = secondsOfARound(true, fastEnding);
   ASSERT_GT(normal, 0);
   ASSERT_GT(fast, 0);
+  std::cout << "round p3p1p6p7p8p2p4p5: " << normal << " s, always fast " << fast << " s\n";
   EXPECT_EQ(fastEnding, normalEnding) << "the speed changes nothing of what happens";
   EXPECT_LT(fast, normal * 0.4) << "normal speed " << normal << " s, always fast " << fast << " s";
+  EXPECT_LT(fast, 50) << "always fast: well under a minute";
   expectClean();
 }
 

@@ -100,6 +100,25 @@ TEST_P(Limits, GameStateUploadsArePerAccountAndPerAddress) {
   EXPECT_EQ(upload(e, "192.0.2.31"), 200);
 }
 
+// The game-state limit is the transfer's own: a player who opens the
+// achievements and the ranking again and again is never refused, and keeps
+// every game-state upload the limit allows.
+TEST_P(Limits, ReadingAchievementsAndTheRankingSpendsNoGameStateUpload) {
+  restart([](ServerOptions& o) {
+    o.service.gamedata_account_burst = 2;
+    o.service.gamedata_account_per_second = 0.001;
+  });
+  const std::string a = signUp();
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(fromAddress(Endpoint::kGetAchievement, with({{"usrId", a}}), "192.0.2.40"), 200) << i;
+    EXPECT_EQ(fromAddress(Endpoint::kGetRanking, with({{"usrId", a}}), "192.0.2.40"), 200) << i;
+  }
+  Fields f = with({{"usrId", a}});
+  for (auto& kv : gameState()) f.push_back(kv);
+  EXPECT_EQ(fromAddress(Endpoint::kUploadGameData, f, "192.0.2.41"), 200);
+  EXPECT_EQ(fromAddress(Endpoint::kUploadGameData, f, "192.0.2.42"), 200);
+}
+
 VELK_SERVER_BACKENDS(Limits);
 
 // The hash pool runs a few at once, lets a few more wait and refuses the

@@ -63,7 +63,8 @@ TEST_P(BusyOrder, NoSampleClipsWithEveryTurnFastForwarded) {
   std::cout << "busy round: " << st.samples << " samples mixed, " << st.overFull
             << " beyond full scale before the limiter in " << bursts << " bursts, " << st.clipped
             << " clipped, deepest gain " << st.lowestGain << "\n";
-  EXPECT_GT(st.samples, uint64_t(60) * kAudioRate) << "a whole round was heard";
+  // Always fast, a round lasts well under a minute, but more than 20 s.
+  EXPECT_GT(st.samples, uint64_t(20) * kAudioRate * kAudioChannels) << "a whole round was heard";
   EXPECT_GT(st.overFull, 0u) << "the round is busy enough to need the limiter";
   EXPECT_EQ(st.clipped, 0u);
   EXPECT_TRUE(mixer.unknownNames().empty());

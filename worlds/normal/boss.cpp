@@ -215,7 +215,7 @@ void QuakeScript::cue(int frame) {
         int tate = decorationRandom(*this).below(8) + 1;
         w.x = w.x > x_org ? x_org - i : x_org + i;
         w.y = tate > 4 ? y_org - i / tate : y_org + i / tate;
-        bool fastForward = stage() && stage()->frameRate() == CoreState::fps_fff;
+        bool fastForward = stage() && CoreState::fastForwardRate(stage()->frameRate());
         k = fastForward ? 0 : k - 1;
       } else {
         gotoAndStop("stay");
