@@ -11,6 +11,14 @@ const [site, nativePng, out] = process.argv.slice(2);
 
 (async () => {
   const server = await L.startServer({ site, db: path.join(out, 'title.db'), log: path.join(out, 'title-server.log') });
+  try {
+    await check(server);
+  } finally {
+    await server.stop();
+  }
+})().catch((e) => { console.error(e.message || e); process.exit(1); });
+
+async function check(server) {
   const browser = await L.launch(L.freshProfile('title'));
   const errors = [];
   try {
@@ -52,6 +60,5 @@ const [site, nativePng, out] = process.argv.slice(2);
     if (s.lang !== 'en') throw new Error('the browser\'s ' + language + ' gave the game ' + s.lang);
   } finally {
     await english.close();
-    await server.stop();
   }
-})().catch((e) => { console.error(e.message || e); process.exit(1); });
+}
