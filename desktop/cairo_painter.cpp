@@ -64,17 +64,6 @@ double matrixScale(const cairo_matrix_t& m) {
   return std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
 }
 
-// Raster scales are steps from the view scale, rounded up so that images are
-// only ever shrunk: quarter octaves above it, whole octaves below (a scale
-// tween from nothing needs a few images, not one per frame). A drawing at its
-// own size hits the view scale exactly.
-int rasterStep(double real, double viewScale) {
-  double octaves = std::log2(real / viewScale);
-  int step = octaves > 0 ? static_cast<int>(std::ceil(4 * octaves - 0.01))
-                         : 4 * static_cast<int>(std::ceil(octaves - 0.0025));
-  return std::clamp(step, -16, 8);
-}
-
 }  // namespace
 
 // --- the text cache -----------------------------------------------------------

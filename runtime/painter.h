@@ -1,10 +1,13 @@
-// The drawing interface the renderer paints through. Cairo draws it now
-// (desktop/cairo_painter.h); a browser canvas can implement it later.
+// The drawing interface the renderer paints through: Cairo on the desktop
+// (desktop/cairo_painter.h), the browser's canvas in the web build
+// (web/canvas_painter.h).
 //
 // Coordinates are user units (stage pixels at the root), transformed by the
 // current matrix. Colours are ARGB (0xAARRGGBB, not premultiplied).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -113,5 +116,16 @@ class Painter {
   void fillRect(const Rect& r, Argb c) { rect(r, {c, 0, 0}); }
   void strokeRect(const Rect& r, Argb c, double width) { rect(r, {0, c, width}); }
 };
+
+// The raster scale a kept image is made at, as a step from the view scale,
+// rounded up so that images are only ever shrunk: quarter octaves above it,
+// whole octaves below (a scale tween from nothing needs a few images, not one
+// per frame). A drawing at its own size hits the view scale exactly.
+inline int rasterStep(double real, double viewScale) {
+  double octaves = std::log2(real / viewScale);
+  int step = octaves > 0 ? static_cast<int>(std::ceil(4 * octaves - 0.01))
+                         : 4 * static_cast<int>(std::ceil(octaves - 0.0025));
+  return std::clamp(step, -16, 8);
+}
 
 }  // namespace velk

@@ -52,15 +52,6 @@ constexpr size_t kMaxKeptBytes = kKeptBudget / 4;
 
 double matrixScale(const Affine& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
-// Raster scales are steps from the view scale, rounded up so that bitmaps are
-// only ever shrunk: quarter octaves above it, whole octaves below (as the
-// desktop painter steps them).
-int rasterStep(double real, double viewScale) {
-  double octaves = std::log2(real / viewScale);
-  int step = octaves > 0 ? static_cast<int>(std::ceil(4 * octaves - 0.01))
-                         : 4 * static_cast<int>(std::ceil(octaves - 0.0025));
-  return std::clamp(step, -16, 8);
-}
 }  // namespace
 
 void CanvasPainter::begin(int w, int h, double scale, double offsetX, double offsetY, Argb background) {
