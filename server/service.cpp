@@ -210,6 +210,13 @@ std::optional<bool> Service::accountActs(const Account& a) {
   return found;
 }
 
+std::optional<Answer> Service::refusal(const Account& a) {
+  auto acts = accountActs(a);
+  if (!acts) return fail(p::kResultServerError);
+  if (!*acts) return fail(p::kResultUnknownUser);
+  return std::nullopt;
+}
+
 std::optional<Service::Account> Service::takeAccount(FieldSet& f) {
   auto usr = f.take(p::kUsrId);
   auto key = f.take(p::kDeviceKey);
@@ -247,9 +254,7 @@ Answer Service::signUp(FieldSet& f) {
 Answer Service::statusCheck(FieldSet& f) {
   auto acc = takeAccount(f);
   if (!acc || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto acts = accountActs(*acc);
-  if (!acts) return fail(p::kResultServerError);
-  if (!*acts) return fail(p::kResultUnknownUser);
+  if (auto refused = refusal(*acc)) return *refused;
   Answer a = ok();
   a.json[std::string(p::kUsrId)] = acc->usr_id;
   return a;
@@ -325,9 +330,7 @@ Answer Service::uploadGameData(FieldSet& f) {
   if (!acc) return fail(p::kResultBadRequest);
   auto state = readGameState(f);
   if (!state || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto acts = accountActs(*acc);
-  if (!acts) return fail(p::kResultServerError);
-  if (!*acts) return fail(p::kResultUnknownUser);
+  if (auto refused = refusal(*acc)) return *refused;
   const std::string* usr = &acc->usr_id;
   if (!gamedata_accounts_.allow(*usr, now())) return fail(p::kResultTooManyRequests);
 
@@ -497,11 +500,8 @@ Answer Service::dlComplete(FieldSet& f) {
     return fail(p::kResultBadRequest);
   const Account receiver{*usr, key ? deviceKeyHash(*key) : std::string()};
   // A device that acts for no account spends none of the code's attempts.
-  if (!takeover) {
-    auto acts = accountActs(receiver);
-    if (!acts) return fail(p::kResultServerError);
-    if (!*acts) return fail(p::kResultUnknownUser);
-  }
+  if (!takeover)
+    if (auto refused = refusal(receiver)) return *refused;
   Transfer tr;
   int rc = openTransfer(code, pass, &tr);
   const int64_t t = now();
@@ -611,9 +611,7 @@ Answer Service::unlockAchievement(FieldSet& f) {
 Answer Service::getAchievement(FieldSet& f) {
   auto acc = takeAccount(f);
   if (!acc || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto acts = accountActs(*acc);
-  if (!acts) return fail(p::kResultServerError);
-  if (!*acts) return fail(p::kResultUnknownUser);
+  if (auto refused = refusal(*acc)) return *refused;
   const std::string* usr = &acc->usr_id;
   nlohmann::json unlocked = nlohmann::json::array();
   bool read = db_.run([&](Tx& tx) {
@@ -661,9 +659,7 @@ Answer Service::submitScore(FieldSet& f) {
 Answer Service::getRanking(FieldSet& f) {
   auto acc = takeAccount(f);
   if (!acc || !f.allTaken()) return fail(p::kResultBadRequest);
-  auto acts = accountActs(*acc);
-  if (!acts) return fail(p::kResultServerError);
-  if (!*acts) return fail(p::kResultUnknownUser);
+  if (auto refused = refusal(*acc)) return *refused;
   const std::string* usr = &acc->usr_id;
   nlohmann::json top = nlohmann::json::array();
   int64_t my_rank = 0, my_score = 0, players = 0;

@@ -126,6 +126,9 @@ class Service {
   static std::optional<Account> takeAccount(FieldSet& f);
   // Whether the key is the account's: only then does a request act for it.
   std::optional<bool> accountActs(const Account& a);
+  // The answer for a request whose account does not act (unknown id or wrong
+  // key: 101; the database unreadable: 500), or nothing when it does.
+  std::optional<Answer> refusal(const Account& a);
 
   Database& db_;
   ServiceOptions options_;
