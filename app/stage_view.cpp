@@ -14,18 +14,6 @@ namespace {
 constexpr Argb kBackdrop = 0xff20242c;
 }  // namespace
 
-Fit Fit::of(double imageW, double imageH, double stageW, double stageH, double bandX, double bandY) {
-  Fit f;
-  bandX = std::max(0.0, bandX);
-  bandY = std::max(0.0, bandY);
-  double w = stageW + 2 * bandX, h = stageH + 2 * bandY;
-  if (imageW <= 0 || imageH <= 0 || stageW <= 0 || stageH <= 0) return f;
-  f.scale = std::min(imageW / w, imageH / h);
-  f.offsetX = (imageW - stageW * f.scale) * 0.5;
-  f.offsetY = (imageH - stageH * f.scale) * 0.5;
-  return f;
-}
-
 StageView::StageView(Stage& stage, const std::string& assetDir)
     : stage_(stage), ownLooks_(std::make_unique<LookBook>()), looks_(ownLooks_.get()) {
   if (!ownLooks_->load(std::string(assetDir) + "/looks"))

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/geometry.h"
+#include "runtime/stage_fit.h"
 
 namespace velk {
 
@@ -14,15 +15,6 @@ class Stage;
 class LookBook;
 class CairoPainter;
 class Renderer;
-
-struct Fit {
-  double scale = 1, offsetX = 0, offsetY = 0;  // image px = stage px × scale + offset
-  // The stage with bands of bandX, bandY stage pixels on each side (where
-  // the edge clips stand on a screen of another shape) fitted whole into the
-  // image and centred.
-  static Fit of(double imageW, double imageH, double stageW, double stageH, double bandX = 0, double bandY = 0);
-  Point toStage(Point image) const { return {(image.x - offsetX) / scale, (image.y - offsetY) / scale}; }
-};
 
 class StageView {
  public:

@@ -24,6 +24,7 @@
 #include "runtime/looks.h"
 #include "runtime/renderer.h"
 #include "runtime/stage.h"
+#include "runtime/stage_fit.h"
 #include "runtime/store.h"
 #include "web/canvas_painter.h"
 #include "web/canvas_screen_shot.h"
@@ -61,24 +62,6 @@ std::string pageText(const char* what) {
   std::string s(p);
   std::free(p);
   return s;
-}
-
-struct Fit {
-  double scale = 1, ox = 0, oy = 0;
-  Point toStage(Point p) const { return {(p.x - ox) / scale, (p.y - oy) / scale}; }
-  Point toImage(Point p) const { return {p.x * scale + ox, p.y * scale + oy}; }
-};
-
-// The stage with its bands fitted whole into the canvas and centred.
-Fit fitOf(double w, double h, double sw, double sh, double bx, double by) {
-  Fit f;
-  bx = std::max(0.0, bx);
-  by = std::max(0.0, by);
-  if (w <= 0 || h <= 0) return f;
-  f.scale = std::min(w / (sw + 2 * bx), h / (sh + 2 * by));
-  f.ox = (w - sw * f.scale) * 0.5;
-  f.oy = (h - sh * f.scale) * 0.5;
-  return f;
 }
 
 struct FrameStats {
@@ -136,8 +119,8 @@ class App : public Display {
     double t0 = emscripten_get_now();
     int w = page_width(), h = page_height();
     GameRoot* r = root();
-    fit = fitOf(w, h, stage.width(), stage.height(), r ? r->kakushukuSlideX : 0, r ? r->kakushukuSlideY : 0);
-    painter.begin(w, h, fit.scale, fit.ox, fit.oy, kBackdrop);
+    fit = Fit::of(w, h, stage.width(), stage.height(), r ? r->kakushukuSlideX : 0, r ? r->kakushukuSlideY : 0);
+    painter.begin(w, h, fit.scale, fit.offsetX, fit.offsetY, kBackdrop);
     if (stage.root()) renderer->render(*stage.root(), painter);
     painter.end();
     double ms = emscripten_get_now() - t0;
