@@ -14,7 +14,6 @@
 #include "core/save_store.h"
 #include "core/sound.h"
 #include "core/splash.h"
-#include "game/stage_placeholders.h"
 #include "core/title.h"
 #include "core/ui_parts.h"
 #include "online/comm_indicator.h"
@@ -83,13 +82,15 @@ GameRoot::GameRoot(GameEnv env)
   place<TitleLowerGroup>("title_shita", kTitleFrame, kTitleFrame, At{0, 800});
 
   // The stage pieces, rebuilt by every stage label (absent on the label frames).
-  // The world comes from makeWorld when it is set, else the placeholder.
+  // The world comes from makeWorld; a stage it gives none for is reported and
+  // rests on an empty clip.
   for (int rest : {kNormalFrame, kSecretFrame}) {
     std::string mode = rest == kNormalFrame ? "tsuujou" : "himitsu";
     placeWith("all", rest, rest, At{}, [this, mode]() -> std::unique_ptr<Clip> {
       if (makeWorld)
         if (auto world = makeWorld(mode)) return world;
-      return std::make_unique<PlaceholderWorld>();
+      if (Stage* s = stage()) s->diagnostics().report(DiagKind::StageWithoutWorld, "no world for the stage " + mode);
+      return std::make_unique<Clip>();
     });
   }
   // The hero status spans the normal stage's label frame too: its set-up draws it.

@@ -80,8 +80,8 @@ struct RoundState {
   // stand-in until the order upload exists. Not owned.
   OrderUpload* orderUpload = nullptr;
   OrderUpload& orderUploader();
-  // The world `all` of a stage ("tsuujou" or "himitsu"); unset, the root keeps
-  // its placeholder. Tests put their fixture world here.
+  // The world `all` of a stage ("tsuujou" or "himitsu"). A stage it gives no
+  // world for is reported. Tests put their fixture world here.
   std::function<std::unique_ptr<Clip>(const std::string& mode)> makeWorld;
 
   std::array<int, 9> ppp_{};

@@ -16,6 +16,7 @@ const char* diagKindName(DiagKind k) {
     case DiagKind::WrongClass: return "wrong clip class";
     case DiagKind::NoWorld: return "pass without a world";
     case DiagKind::Stall: return "stalled turn";
+    case DiagKind::StageWithoutWorld: return "stage without a world";
   }
   return "?";
 }

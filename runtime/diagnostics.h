@@ -22,6 +22,7 @@ enum class DiagKind {
   WrongClass,       // a typed lookup found a clip of another class
   NoWorld,          // a pass with nobody to hand the turn to
   Stall,            // a turn with nothing left to move it on
+  StageWithoutWorld,  // a stage the root has no world to build for
 };
 
 const char* diagKindName(DiagKind k);

@@ -2,6 +2,8 @@
 // normal, secret and coexistence stages, retries and the way back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "core/game_fixture.h"
@@ -132,6 +134,32 @@ TEST_F(Stages, TheTitleTapLeadsToTheNormalStageAtItsRate) {
   EXPECT_EQ(r.mmax(3), 8);
   EXPECT_EQ(r.heart_full, 3);
   expectClean();
+}
+
+TEST_F(Stages, AStageWithoutAWorldIsReportedAndRestsOnAnEmptyClip) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<Clip>(const std::string&)> makeWorld;
+  };
+  const Case cases[] = {
+      {"no maker", nullptr},
+      {"a maker that gives none", [](const std::string&) { return std::unique_ptr<Clip>(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    launch();
+    root().makeWorld = c.makeWorld;
+    ASSERT_TRUE(tap("title_btn"));
+    ASSERT_TRUE(runUntil([&] { return root().currentFrame() == GameRoot::kNormalFrame; }));
+    stage->ticks(50);
+    ASSERT_NE(clip("all"), nullptr);
+    EXPECT_TRUE(clip("all")->children().empty());
+    const auto& errors = stage->diagnostics().errors();
+    ASSERT_EQ(stage->diagnostics().count(DiagKind::StageWithoutWorld), 1u) << stage->diagnostics().summary();
+    auto it = std::find_if(errors.begin(), errors.end(),
+                           [](const Diagnostic& d) { return d.kind == DiagKind::StageWithoutWorld; });
+    EXPECT_NE(it->message.find("tsuujou"), std::string::npos) << it->message;
+  }
 }
 
 TEST_F(Stages, TheModeSwitchTogglesBetweenTheNormalAndTheSecretStage) {

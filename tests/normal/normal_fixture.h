@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/game_fixture.h"
+#include "core/placeholder_world.h"
 #include "game/round_driver.h"
 #include "round/turn_sequencer.h"
 #include "round/world.h"
@@ -30,7 +31,7 @@ class NormalFixture : public GameFixture {
     auto r = std::make_unique<GameRoot>(env);
     r->makeWorld = [](const std::string& mode) -> std::unique_ptr<Clip> {
       if (mode == "tsuujou") return std::make_unique<NormalWorld>();
-      return nullptr;
+      return std::make_unique<PlaceholderWorld>();
     };
     stage->setRoot(std::move(r));
     ASSERT_TRUE(runUntil([&] { return onTitle() && curtainAtRest(); })) << "the title never came";

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/game_fixture.h"
+#include "core/placeholder_world.h"
+#include "stand_ins.h"
 #include "game/round_driver.h"
 #include "round/turn_sequencer.h"
 #include "round/world.h"
@@ -139,11 +141,11 @@ class SecretFixture : public GameFixture {
   // stage, until every slot takes a tap.
   void startSecretRound() {
     startSecretRoundWith([this]() -> std::unique_ptr<Clip> {
-      if (standIns) return std::make_unique<SecretWorld>(SecretWorldParts{});
+      if (standIns) return std::make_unique<SecretWorld>(withStandIns({}));
       SecretWorldParts parts;
       for (int k = 1; k <= 5; ++k)
         parts.elements[k - 1] = [this, k] { return std::make_unique<FixtureElement>(k, scripts[k], &log); };
-      return std::make_unique<SecretWorld>(std::move(parts));
+      return std::make_unique<SecretWorld>(withStandIns(std::move(parts)));
     });
     log.events.clear();
   }
@@ -156,7 +158,8 @@ class SecretFixture : public GameFixture {
     stage->clock().setWallTime([this] { return wall; });
     auto r = std::make_unique<GameRoot>(env);
     r->makeWorld = [world](const std::string& mode) -> std::unique_ptr<Clip> {
-      return mode == "himitsu" ? world() : nullptr;
+      if (mode == "himitsu") return world();
+      return std::make_unique<PlaceholderWorld>();
     };
     stage->setRoot(std::move(r));
     ASSERT_TRUE(runUntil([&] { return onTitle() && curtainAtRest(); }));
@@ -213,7 +216,7 @@ class SecretFixture : public GameFixture {
     r.boss_lvl_up_chu = false;
   }
 
-  bool standIns = false;  // the world as the game builds it today, with its stand-ins
+  bool standIns = false;  // the world with a stand-in for every element and piece
   std::map<int, ElementScript> scripts{{1, {}}, {2, {}}, {3, {}}, {4, {}}, {5, {}}};
   FixtureLog log;
 };

@@ -82,7 +82,7 @@ class ElementsFixture : public SecretFixture {
   using Steps = std::vector<ScriptedElement::Step>;
 
   // The round with the real p1..p3 (unless standInTerrain) and the given
-  // neighbours p4, p5 (the game's stand-ins when empty).
+  // neighbours p4, p5 (stand-ins when empty).
   void startElementsRound() {
     startSecretRoundWith([this]() -> std::unique_ptr<Clip> {
       SecretWorldParts parts;
@@ -104,7 +104,7 @@ class ElementsFixture : public SecretFixture {
       parts.pieces["anime_sogeki"] = [] { return std::make_unique<ScriptedCutIn>("p1", "bin_ware"); };
       parts.pieces["anime_sogeki2"] = [] { return std::make_unique<ScriptedCutIn>("p1", "hurasuko_ware"); };
       for (auto& [name, make] : extraPieces) parts.pieces[name] = make;
-      return std::make_unique<SecretWorld>(std::move(parts));
+      return std::make_unique<SecretWorld>(withStandIns(std::move(parts)));
     });
     // The elements' own rules are looked at with the devil kept at level 1:
     // its level-ups (flask, moon, horn, no more stomps) would change what

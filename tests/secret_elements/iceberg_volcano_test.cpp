@@ -168,7 +168,7 @@ TEST_F(Elements, AnIcebergRisenOntoItsBaseByTheHornIdlesThereInTheLaterTurns) {
   expectClean();
 }
 
-TEST_F(Elements, EveryOrderPlaysToTheEndWithTheGamesStandIns) {
+TEST_F(Elements, EveryOrderPlaysToTheEndWithStandInNeighbours) {
   std::vector<int> order{1, 2, 3, 4, 5};
   int rounds = 0;
   do {

@@ -243,7 +243,7 @@ class ElementsFixture : public SecretFixture {
 
   // As startSecretRound, with these elements.
   void startRound() {
-    startSecretRoundWith([] { return std::make_unique<SecretWorld>(parts()); });
+    startSecretRoundWith([] { return std::make_unique<SecretWorld>(withStandIns(parts())); });
     // The elements' own rules are looked at with the devil kept at level 1:
     // its level-ups (flask, moon, no more stomps) would change what the
     // elements find. The devil's levelling has tests of its own.

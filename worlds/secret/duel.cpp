@@ -192,10 +192,8 @@ DevilForm4::DevilForm4()
   label("kougeki2", 78);
   label("kougeki3", 141);
   place<DevilFlame>("honoo", 55, 77);
-  placeWith("yuusha", 141, 252, At{-200, 0}, [] {
-    auto hero = std::make_unique<RestingStandIn>(RestingStandIn::Labels{"stay", "zubo"}, "secret.devil.duel4.hero");
-    return std::unique_ptr<Clip>(std::move(hero));
-  });
+  place<RestingClip>("yuusha", 141, 252, At{-200, 0}, RestingClip::Labels{"stay", "zubo"},
+                     std::string("secret.devil.duel4.hero"));
 }
 
 void DevilForm4::cue(int frame) {

@@ -229,8 +229,8 @@ IceShard::IceShard() : Clip(kFrames) {
   label("kougeki", 22);
   label("be", 23);
   label("senmetsu_lvl1_boko", 72);
-  place<RestingStandIn>("uu", 1, kFrames, At{}, RestingStandIn::Labels{"stay", "off"},
-                        std::string("secret.iceberg.shard_ice"));
+  place<RestingClip>("uu", 1, kFrames, At{}, RestingClip::Labels{"stay", "off"},
+                     std::string("secret.iceberg.shard_ice"));
   place<IceShardHit>("atari", 23, 50);
   place<SpinningShards>("kakera", 22, 71);
   place<DevilExperienceMarker>("d", 12, 12);  // the shard freezes in the hollow
@@ -440,8 +440,8 @@ void Whirlpool::cue(int frame) {
 
 WhirlArc::WhirlArc(Kind kind) : Clip(kind == Kind::Plain ? 45 : kind == Kind::Flat ? 32 : 36), kind_(kind) {
   setLook("secret.iceberg.whirl_arc");
-  place<RestingStandIn>("uuu", 1, totalFrames(), At{}, RestingStandIn::Labels{"k1", "k2", "k3"},
-                        std::string("secret.iceberg.whirl_ice"));
+  place<RestingClip>("uuu", 1, totalFrames(), At{}, RestingClip::Labels{"k1", "k2", "k3"},
+                     std::string("secret.iceberg.whirl_ice"));
 }
 
 void WhirlArc::cue(int frame) {

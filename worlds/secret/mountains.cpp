@@ -60,8 +60,6 @@ FarMountains::FarMountains(Maker makeMoon) : Clip(kFrames) {
   label("on", kOn);
   label("kuma_chan", kKumaChan);
   if (makeMoon) placeWith("tsuki", 1, kFrames, At{390, -90}, std::move(makeMoon));
-  else place<RestingStandIn>("tsuki", 1, kFrames, At{390, -90}, RestingStandIn::Labels{"stay", "on"},
-                             std::string("secret.stand_in.tsuki"));
 }
 
 void FarMountains::cue(int frame) {

@@ -40,7 +40,7 @@ class MountainVolcano : public Clip {
 // FarMountains (`haikei_ushiro`): 1 first cue (to "stay"); 2 "stay"; 3 "on"
 // (the level-2 change; 17 stops, the moon `tsuki` and the world's `hane`
 // play "on"); 18 "kuma_chan" (the bear ending; 31 stops, the sky plays
-// "kuma_chan"). The moon comes from `makeMoon` (a resting stand-in without).
+// "kuma_chan"). The moon comes from `makeMoon` (none without).
 class FarMountains : public Clip {
  public:
   static constexpr int kFrames = 31, kStay = 2, kOn = 3, kMoon = 17, kKumaChan = 18, kSky = 31;

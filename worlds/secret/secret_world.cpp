@@ -7,8 +7,6 @@
 #include "worlds/secret/secret_root.h"
 #include "round/hearts.h"
 #include "round/round_util.h"
-#include "round/velk_orb.h"
-#include "worlds/secret/devil.h"
 #include "worlds/secret/devil_status_panel.h"
 #include "worlds/secret/mountains.h"
 
@@ -85,15 +83,6 @@ SecretRoot& secretRoot(Clip& c) {
 }
 
 SecretWorldBase* secretWorldOf(Clip& c) { return secretRoot(c).clip().atAs<SecretWorldBase>("all"); }
-
-bool slotCorner(int slot, Corner& out) {
-  switch (slot) {
-    case 1: out = Corner::LD; return true;
-    case 2: out = Corner::LU; return true;
-    case 3: out = Corner::RU; return true;
-  }
-  return false;
-}
 
 Clip& inWorld(Clip& c, std::string_view path) {
   if (auto* w = secretWorldOf(c)) return w->at(path);
@@ -172,52 +161,17 @@ void TerrainCorner::cue(int frame) {
   }
 }
 
-// --- RestingStandIn ---------------------------------------------------------------------------
+// --- RestingClip -----------------------------------------------------------------------------
 
-RestingStandIn::RestingStandIn(Labels labels, std::string look) : Clip(static_cast<int>(labels.size()) + 1) {
+RestingClip::RestingClip(Labels labels, std::string look) : Clip(static_cast<int>(labels.size()) + 1) {
   if (!look.empty()) setLook(std::move(look));
   int f = 2;
   for (auto& l : labels) label(std::move(l), f++);
 }
 
-void RestingStandIn::addPart(std::string name, Labels labels, std::string look) {
-  place<RestingStandIn>(std::move(name), 1, totalFrames(), At{}, std::move(labels), std::move(look));
-}
-
-void RestingStandIn::cue(int frame) {
+void RestingClip::cue(int frame) {
   if (frame == 1 && totalFrames() > 1) gotoAndStop(2);
   else hold();
-}
-
-// --- SecretElementStandIn ------------------------------------------------------------------------
-
-SecretElementStandIn::SecretElementStandIn(int slot) : Clip(10), slot_(slot) {
-  setLook("secret.element_stand_in." + slotName(slot));
-  label("stay", 2);
-  label("on", 3);
-  Corner c;
-  if (slotCorner(slot, c)) place<TerrainCorner>("dekoboko", 1, 10, At{}, c);
-}
-
-void SecretElementStandIn::cue(int frame) {
-  auto& r = secretRoot(*this);
-  Corner c;
-  switch (frame) {
-    case 1:
-      gotoAndStop("stay");
-      break;
-    case 3:
-      if (slotCorner(slot_, c)) r.settleCorner(c);  // standing on it: no more stomps there
-      break;
-    case 8:
-      pass();
-      hold();
-      break;
-    case 10:
-      idle();
-      break;
-    default: noCue();
-  }
 }
 
 // --- SecretHeroHearts ----------------------------------------------------------------------------
@@ -277,70 +231,45 @@ SecretWorld::SecretWorld(SecretWorldParts parts) : SecretWorldBase(kFrames) {
   label("st_dis_stay", kStDisStay);
 
   const int last = kFrames;
-  auto piece = [&](const std::string& name, RestingStandIn::Labels labels, At at = {}) {
+  auto piece = [&](const std::string& name, At at = {}) {
     if (auto it = parts.pieces.find(name); it != parts.pieces.end() && it->second)
       placeWith(name, 1, last, at, it->second);
-    else
-      place<RestingStandIn>(name, 1, last, at, std::move(labels), "secret.stand_in." + name);
   };
   auto element = [&](int k, At at) {
-    std::string name = slotName(k);
-    if (auto& make = parts.elements[k - 1]) placeWith(name, 1, last, at, make);
-    else place<SecretElementStandIn>(name, 1, last, at, k);
+    if (auto& make = parts.elements[k - 1]) placeWith(slotName(k), 1, last, at, make);
   };
 
   // Back to front: the sky and the mountains, the ground with its elements,
   // the devil, the creatures and the hero, the status displays.
-  piece("sora", {"stay", "on", "kuma_chan"});
+  piece("sora");
   place<FarMountains>("haikei_ushiro", 1, last, At{0, 150}, parts.moon);
-  piece("tsukikumo", {"stay", "on", "toziru"}, kCloud);
+  piece("tsukikumo", kCloud);
   place<NearMountains>("haikei_mae", 1, last, At{0, 230});
-  piece("hane", {"stay", "on"});
+  place<RestingClip>("hane", 1, last, At{}, RestingClip::Labels{"stay", "on"});
   element(2, kLU);
   element(3, kRU);
   element(1, kLD);
   element(5, kRD);
-  piece("uzumaki", {"stay"}, kLU);
-  piece("kaen", {"stay"}, kRU);
-  piece("shimikomi", {"stay"}, kLD);
-  piece("doku_hand", {"stay"}, kLD);
-  if (auto it = parts.pieces.find("boss"); it != parts.pieces.end() && it->second)
-    placeWith("boss", 1, last, kDevil, it->second);
-  else
-    place<Devil>("boss", 1, last, kDevil);
-  piece("lilliput", {"stay", "on"}, kRD);
-  piece("cyclops", {"stay", "on"}, kRD);
-  piece("bomboy", {"stay", "on"}, kRD);
-  piece("kumo_kage", {"stay"}, kCloud);
+  piece("uzumaki", kLU);
+  piece("kaen", kRU);
+  piece("shimikomi", kLD);
+  piece("doku_hand", kLD);
+  piece("boss", kDevil);
+  piece("lilliput", kRD);
+  piece("cyclops", kRD);
+  piece("bomboy", kRD);
+  piece("kumo_kage", kCloud);
   element(4, kCloud);
-  piece("inazuma", {"stay", "on"}, kCloud);
-  if (auto it = parts.pieces.find("velk"); it != parts.pieces.end() && it->second) {
-    placeWith("velk", 1, last, At{240, 400}, it->second);
-  } else {
-    place<SecretVelkOrb>("velk", 1, last, At{240, 400}, [] {
-      auto face = std::make_unique<RestingStandIn>(RestingStandIn::Labels{"stay"}, "secret.velk_face");
-      face->addPart("velk_chi", {"stay", "on"}, "secret.velk_chi");
-      face->addPart("velk_doku", {"stay", "on"}, "secret.velk_doku");
-      return std::unique_ptr<Clip>(std::move(face));
-    });
-  }
-  if (auto it = parts.pieces.find("yuusha"); it != parts.pieces.end() && it->second) {
-    placeWith("yuusha", 1, last, At{40, 420}, it->second);
-  } else {
-    placeWith("yuusha", 1, last, At{40, 420}, [] {
-      auto hero = std::make_unique<RestingStandIn>(
-          RestingStandIn::Labels{"stay", "on", "on_chokushin", "boss_sen_kaishi", "taoreru"}, "secret.stand_in.yuusha");
-      hero->addPart("ppp", {"stay", "shiro", "aka"}, "secret.stand_in.yuusha_flash");
-      return std::unique_ptr<Clip>(std::move(hero));
-    });
-  }
-  piece("bakudan", {"stay", "on"}, At{240, 338});  // the bombs and arrows land on the hero
-  piece("ya", {"stay", "on"}, At{240, 338});
-  piece("zishin_s", {"stay", "on"});
-  piece("kumachan_hana", {"stay", "on"});
+  piece("inazuma", kCloud);
+  piece("velk", At{240, 400});
+  piece("yuusha", At{40, 420});
+  piece("bakudan", At{240, 338});  // the bombs and arrows land on the hero
+  piece("ya", At{240, 338});
+  place<RestingClip>("zishin_s", 1, last, At{}, RestingClip::Labels{"stay", "on"});
+  piece("kumachan_hana");
   for (const char* scene : {"anime_lilliput", "anime_cyclops", "anime_bomboy", "anime_sogeki", "anime_sogeki2",
                             "anime_yuusha_zako", "anime_saigo", "anime_akushu"})
-    piece(scene, {"stay", "on"});
+    piece(scene);
   place<DevilStatusPanel>("boss_st", 1, last, At{262, 524, 0.9, 0.6});
   place<SecretHeroHearts>("yuusha_st", 1, last, At{18, 508});
   placeRoundParts();

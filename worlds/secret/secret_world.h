@@ -1,7 +1,6 @@
 // The secret stage's world container (root instance `all`) and the pieces
-// every secret-world clip shares: the terrain corners' stomp cycle, resting
-// stand-ins for the clips that later parts of the world bring, and the way a
-// clip reaches its world.
+// every secret-world clip shares: the terrain corners' stomp cycle, the
+// resting clips that carry only labels, and the way a clip reaches its world.
 //
 // SecretWorld timeline (every persistent child spans all of it):
 //   1  first cue: the container's set-up; the world rests here in a round
@@ -59,42 +58,19 @@ class TerrainCorner : public Clip {
   bool MC_shoki_ = false;
 };
 
-// --- stand-ins --------------------------------------------------------------------------
+// --- resting clips -----------------------------------------------------------------------
 
-// A resting clip with the labels that others send it to: frame 1 goes to the
-// first label, every label is one frame that stops. It stands where a clip of
-// a later part of the world will (the hero, the creatures, the sky ...), so
-// that what addresses it meets a clip that does nothing.
-class RestingStandIn : public Clip {
+// A clip that carries only the labels others send it to, each shown by its
+// look: frame 1 goes to the first label, every label is one frame that stops.
+// The world's `hane` and `zishin_s` are such clips without a look.
+class RestingClip : public Clip {
  public:
   using Labels = std::vector<std::string>;
-  explicit RestingStandIn(Labels labels, std::string look = {});
-  // A resting child of the same kind spanning the whole timeline.
-  void addPart(std::string name, Labels labels, std::string look = {});
+  explicit RestingClip(Labels labels, std::string look = {});
 
  protected:
   void cue(int frame) override;
 };
-
-// What a slot's element does until the real one is placed in the world: its
-// appearance (clearing its corner's stomp flag) hands on, and every later step
-// idles. Slots 1..3 carry their corner `dekoboko`.
-//
-// Frames: 1 first cue (to "stay"); 2 "stay"; 3 "on" (settles the corner);
-// 8 hands on; 10 idles (back onto 9).
-class SecretElementStandIn : public Clip {
- public:
-  explicit SecretElementStandIn(int slot);
-
- protected:
-  void cue(int frame) override;
-
- private:
-  int slot_;
-};
-
-// The corner an element slot stands on (slots 1..3), or none.
-bool slotCorner(int slot, Corner& out);
 
 // The hero's 42 hearts in the secret world (`yuusha_st`): drawn by
 // heart_set_himitsu_F when the world is built, and by damage_F.
@@ -108,8 +84,9 @@ class SecretHeroHearts : public Clip {
 
 // --- the world ------------------------------------------------------------------------
 
-// What a secret world is built from. Tests put their fixture elements here;
-// entries they leave unset get the stand-ins above.
+// What a secret world is built from: the game's own are secretWorldParts();
+// a test brings its fixture's. A part left unset is not placed, and whatever
+// addresses it is reported as a path that does not resolve.
 struct SecretWorldParts {
   using Maker = std::function<std::unique_ptr<Clip>()>;
   std::array<Maker, 5> elements;  // p1..p5
