@@ -4,8 +4,9 @@
 # library velk_<folder> (slashes as underscores) from the folder's sources.
 # Its sources are compiled against a view of the source tree that holds only
 # the folder itself and the folders it SEES, so an include of a folder on a
-# higher floor fails to build ("No such file or directory"). Front ends,
-# tests and benchmarks see the whole tree.
+# higher floor fails to build ("No such file or directory"). Front ends and
+# benchmarks see the whole tree; a test program stands on the floor of what
+# it tests (velk_on_floor below, tests/CMakeLists.txt).
 function(velk_floor folder)
   cmake_parse_arguments(V "" "" "SEES;LINKS" ${ARGN})
   string(REPLACE "/" "_" target "velk_${folder}")
@@ -31,8 +32,19 @@ function(velk_floor folder)
     endif()
   endforeach()
   target_include_directories(${target} PRIVATE ${view})
+  set_target_properties(${target} PROPERTIES VELK_VIEW ${view})
   target_link_libraries(${target} PUBLIC ${V_LINKS})
   set_property(GLOBAL APPEND PROPERTY VELK_FLOOR_LIBRARIES ${target})
+endfunction()
+
+# velk_on_floor(<target> <folder>): the program <target> (a test of <folder>)
+# stands on <folder>'s floor: it is compiled against the same view of the
+# tree as velk_<folder> and links that library, and with it the floors below.
+function(velk_on_floor target folder)
+  string(REPLACE "/" "_" floor "velk_${folder}")
+  get_target_property(view ${floor} VELK_VIEW)
+  target_include_directories(${target} PRIVATE ${view})
+  target_link_libraries(${target} PRIVATE ${floor})
 endfunction()
 
 # Floor 0: the timeline runtime and the platform interfaces it owns.
@@ -66,6 +78,10 @@ velk_floor(game SEES runtime ${VELK_BAND}
            LINKS velk_worlds_normal velk_worlds_secret velk_worlds_coexistence velk_round)
 foreach(folder core platform collection)
   target_link_libraries(velk_${folder} PUBLIC velk_game)
+  # The band links in a cycle. A test standing on a floor below the top
+  # enters it there, not at the composition root, and needs a third scan of
+  # it to find what the band's folders need of each other.
+  set_property(TARGET velk_${folder} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
 endforeach()
 
 # Everything the game is made of, for the front ends and the tests.
