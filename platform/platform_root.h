@@ -4,6 +4,7 @@
 // the few facts and operations they ask of the rest of the game.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

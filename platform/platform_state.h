@@ -4,11 +4,8 @@
 // the platform view's (platform/platform_root.h).
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/device_info.h"
 #include "platform/game_services.h"
