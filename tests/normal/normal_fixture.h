@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/game_fixture.h"
-#include "core/placeholder_world.h"
 #include "game/round_driver.h"
 #include "round/turn_sequencer.h"
 #include "round/world.h"
@@ -31,7 +30,7 @@ class NormalFixture : public GameFixture {
     auto r = std::make_unique<GameRoot>(env);
     r->makeWorld = [](const std::string& mode) -> std::unique_ptr<Clip> {
       if (mode == "tsuujou") return std::make_unique<NormalWorld>();
-      return std::make_unique<PlaceholderWorld>();
+      return nullptr;
     };
     stage->setRoot(std::move(r));
     ASSERT_TRUE(runUntil([&] { return onTitle() && curtainAtRest(); })) << "the title never came";
