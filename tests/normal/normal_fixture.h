@@ -19,6 +19,12 @@
 
 namespace velk::testing {
 
+// Where the finale's hero stands in a round of the elements alone: it rests.
+class HeroStandIn : public Clip {
+ public:
+  HeroStandIn() : Clip(1) {}
+};
+
 class NormalFixture : public GameFixture {
  protected:
   static constexpr int kRoundTicks = 40000;
@@ -29,7 +35,7 @@ class NormalFixture : public GameFixture {
     stage->clock().setWallTime([this] { return wall; });
     auto r = std::make_unique<GameRoot>(env);
     r->makeWorld = [](const std::string& mode) -> std::unique_ptr<Clip> {
-      if (mode == "tsuujou") return std::make_unique<NormalWorld>();
+      if (mode == "tsuujou") return std::make_unique<NormalWorld>([] { return std::make_unique<HeroStandIn>(); });
       return nullptr;
     };
     stage->setRoot(std::move(r));

@@ -15,16 +15,6 @@
 
 namespace velk {
 
-namespace {
-
-// Where the finale's hero stands until the finale exists: it rests.
-class HeroStandIn : public Clip {
- public:
-  HeroStandIn() : Clip(1) {}
-};
-
-}  // namespace
-
 NormalWorld::NormalWorld(Maker makeHero) : World(1) {
   setLook("normal.world");
   place<ForestElement>("p1", 1, 1);
@@ -40,7 +30,6 @@ NormalWorld::NormalWorld(Maker makeHero) : World(1) {
   place<Landscape>("boss", 1, 1);
   place<MinionGroup>("zako", 1, 1);
   if (makeHero) placeWith("player", 1, 1, At{}, std::move(makeHero));
-  else place<HeroStandIn>("player", 1, 1);
   placeRoundParts();
 }
 

@@ -16,9 +16,10 @@ class NormalWorld : public World, public WorldLink {
   using Maker = std::function<std::unique_ptr<Clip>()>;
   // The world's 560 rows fit above the status strip at 486.
   static constexpr double kFrameScale = 485.0 / 560.0;
-  // `makeHero` builds the finale's hero (`player`); without it a resting
-  // stand-in takes its place, so the round's end has a hero to play.
-  explicit NormalWorld(Maker makeHero = {});
+  // `makeHero` builds the finale's hero (`player`); without it there is
+  // none, and whatever addresses it is reported as a path that does not
+  // resolve.
+  explicit NormalWorld(Maker makeHero);
 
   void end_F() override { World::end_F(); }
   void start_F(const std::string& name) override { World::start_F(name); }
