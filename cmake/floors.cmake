@@ -39,11 +39,16 @@ endfunction()
 velk_floor(runtime LINKS PkgConfig::SQLITE3 nlohmann_json::nlohmann_json Threads::Threads)
 target_compile_definitions(velk_runtime PUBLIC VELK_ASSET_DIR="${VELK_ASSET_DIR}")
 
-# Not yet on their own floors: core's interface parts, the platform services
-# and the collection still reach the whole GameRoot, so they see the
-# composition root and it sees them (one band).
+# Floor 1: core's shared interface parts (footer, curtain, dialogs, sound,
+# title) and its own state; they reach the root through their own view
+# (core/core_root.h).
+velk_floor(core SEES runtime LINKS velk_runtime)
+
+# Not yet on their own floors: the platform services and the collection
+# still reach the whole GameRoot, so they see the composition root and it
+# sees them (one band).
 set(VELK_BAND core online platform collection round worlds/normal worlds/secret worlds/coexistence game)
-foreach(folder core platform collection)
+foreach(folder platform collection)
   velk_floor(${folder} SEES runtime ${VELK_BAND} LINKS velk_runtime)
 endforeach()
 
@@ -64,7 +69,7 @@ endforeach()
 # of the worlds and services).
 velk_floor(game SEES runtime ${VELK_BAND}
            LINKS velk_worlds_normal velk_worlds_secret velk_worlds_coexistence velk_round)
-foreach(folder core platform collection)
+foreach(folder platform collection)
   target_link_libraries(velk_${folder} PUBLIC velk_game)
 endforeach()
 
