@@ -24,6 +24,7 @@
 #include "core/game_env.h"
 #include "core/sound_state.h"
 #include "online/online_root.h"
+#include "platform/platform_root.h"
 #include "platform/platform_state.h"
 #include "round/round_root.h"
 #include "runtime/clip.h"
@@ -51,11 +52,12 @@ class GameRoot : public Clip,
                  public virtual NormalWorldState,
                  public virtual FinaleState,
                  public virtual SecretWorldState,
-                 public PlatformState,
+                 public virtual PlatformState,
                  public virtual RoundRoot,
                  public virtual SecretRoot,
                  public virtual FinaleRoot,
                  public virtual OnlineRoot,
+                 public virtual PlatformRoot,
                  public virtual CoreRoot {
  public:
   static constexpr int kStartUpFrame = 1, kInitFrame = 2, kTitleFrame = 3;
@@ -67,7 +69,7 @@ class GameRoot : public Clip,
   explicit GameRoot(GameEnv env = {});
   ~GameRoot() override;
 
-  const GameEnv& env() const { return env_; }
+  const GameEnv& env() const override { return env_; }
   Clip& clip() override { return *this; }
   using RootView::clip;
 
@@ -81,6 +83,12 @@ class GameRoot : public Clip,
   bool haikeiOn() const override { return haikei_on; }
   std::string applicationVersion() override;
   bool atTitleFrame() const override { return currentFrame() == kTitleFrame; }
+
+  // --- what the platform services' view asks of the game (PlatformRoot) -------
+  unsigned picturesCollected() const override { return local_G_get_i; }
+  bool pandaEnding() const override { return panda_ok; }
+  bool howToOpen() const override { return how_to_on == 1; }
+  void hideOrderNumbers() override;
 
   // --- what core's clips ask of the game (CoreRoot; game/core_operations.cpp) --
   void openSecretStage() override;
@@ -98,7 +106,7 @@ class GameRoot : public Clip,
   SignUpService& signUp() override { return *signUp_; }
   GameServices& gameServices() override { return *gameServices_; }
   ExternalLinks& links() { return *links_; }
-  Sharing& sharing() { return *sharing_; }
+  Sharing& sharing() override { return *sharing_; }
   void setSignUp(SignUpService* s);
   void setGameServices(GameServices* s);
   void setLinks(ExternalLinks* s);
