@@ -51,11 +51,15 @@ endfunction()
 velk_floor(runtime LINKS PkgConfig::SQLITE3 nlohmann_json::nlohmann_json Threads::Threads)
 target_compile_definitions(velk_runtime PUBLIC VELK_ASSET_DIR="${VELK_ASSET_DIR}")
 
-# Not yet on their own floors: core's interface parts and the collection
-# still reach the whole GameRoot, so they see the composition root and it
-# sees them (one band).
+# Floor 1: core's shared interface parts (footer, curtain, dialogs, sound,
+# title) and its own state; they reach the root through their own view
+# (core/core_root.h).
+velk_floor(core SEES runtime LINKS velk_runtime)
+
+# Not yet on its own floor: the collection still reaches the whole GameRoot,
+# so it sees the composition root and it sees the collection (one band).
 set(VELK_BAND core online platform collection round worlds/normal worlds/secret worlds/coexistence game)
-foreach(folder core collection)
+foreach(folder collection)
   velk_floor(${folder} SEES runtime ${VELK_BAND} LINKS velk_runtime)
 endforeach()
 
@@ -80,7 +84,7 @@ endforeach()
 # of the worlds and services).
 velk_floor(game SEES runtime ${VELK_BAND}
            LINKS velk_worlds_normal velk_worlds_secret velk_worlds_coexistence velk_round)
-foreach(folder core collection)
+foreach(folder collection)
   target_link_libraries(velk_${folder} PUBLIC velk_game)
   # The band links in a cycle. A test standing on a floor below the top
   # enters it there, not at the composition root, and needs a third scan of

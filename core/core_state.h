@@ -64,6 +64,7 @@ struct CoreState {
   unsigned velkchu = 0;
   bool kuma_chan = false;
   bool gacha_on = false;
+  int how_to_on = 0;  // 1 while the how-to overlay is open (the footer's panel sets it)
 
   // --- colours of the coin display's texts (RGB) ------------------------------
   uint32_t txt_color_normal = 0x8A8A8A;

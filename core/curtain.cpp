@@ -1,7 +1,6 @@
 #include "core/curtain.h"
 
-
-#include "game/game_root.h"
+#include "core/core_root.h"
 #include "runtime/stage.h"
 #include "runtime/store.h"
 
@@ -18,7 +17,7 @@ Curtain::Curtain() : Clip(111) {
 }
 
 void Curtain::all_mc_stop_F() {
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   if (r.mc_array.empty()) return;
   ++stopLoop;
   for (const auto& h : r.mc_array)
@@ -26,7 +25,7 @@ void Curtain::all_mc_stop_F() {
 }
 
 void Curtain::dailyGift() {
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   Store* s = r.S_iroiro;
   std::string today = stage()->clock().localDateText();
   local_coin_get_day = today;
@@ -41,7 +40,7 @@ void Curtain::dailyGift() {
 }
 
 void Curtain::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -52,7 +51,7 @@ void Curtain::cue(int frame) {
       stopLoop = 0;
       all_mc_stop_F();
       r.game_joutai = GameJoutai::kinshi;
-      if (r.mode_i != GameMode::title) r.at("footer.sonota").gotoAndStop("off");
+      if (r.mode_i != GameMode::title) r.clip().at("footer.sonota").gotoAndStop("off");
       break;
     case 12:
       all_mc_stop_F();
@@ -65,14 +64,14 @@ void Curtain::cue(int frame) {
         r.mode_i = GameMode::himitsu;
         r.panel_i = CoreState::panel_himitsu;
         r.fps_org = CoreState::fps_secret;
-        r.gotoAndPlay("retry_himitsu");
-        r.at("footer.f_mode_change").gotoAndStop("normal_pre");
+        r.clip().gotoAndPlay("retry_himitsu");
+        r.clip().at("footer.f_mode_change").gotoAndStop("normal_pre");
       } else {
         r.mode_i = GameMode::tsuujou;
         r.panel_i = CoreState::panel_tsuujou;
         r.fps_org = CoreState::fps_normal;
-        r.gotoAndPlay("retry");
-        if (r.cong_lvl() != 0) r.at("footer.f_mode_change").gotoAndStop("secret_pre");
+        r.clip().gotoAndPlay("retry");
+        if (r.cong_lvl() != 0) r.clip().at("footer.f_mode_change").gotoAndStop("secret_pre");
       }
       r.set_fps_org_F(r.fps_org);
       break;
@@ -80,13 +79,13 @@ void Curtain::cue(int frame) {
       dailyGift();
       break;
     case 26:
-      r.at("footer.sonota").gotoAndStop("stay");
+      r.clip().at("footer.sonota").gotoAndStop("stay");
       if (r.mode_i == GameMode::tsuujou) {
-        if (r.cong_lvl() != 0) r.at("footer.f_mode_change").gotoAndStop("secret");
+        if (r.cong_lvl() != 0) r.clip().at("footer.f_mode_change").gotoAndStop("secret");
       } else if (r.mode_i == GameMode::himitsu) {
-        r.at("footer.f_mode_change").gotoAndStop("normal");
+        r.clip().at("footer.f_mode_change").gotoAndStop("normal");
       }
-      r.at("yazirushi").gotoAndStop("on");
+      r.clip().at("yazirushi").gotoAndStop("on");
       gotoAndStop("stay");
       break;
 
@@ -98,12 +97,12 @@ void Curtain::cue(int frame) {
     case 31:
       all_mc_stop_F();
       // The coexistence stage has no panel bar.
-      if (Clip* panel = r.find("panel")) panel->gotoAndPlay("retry");
+      if (Clip* panel = r.clip().find("panel")) panel->gotoAndPlay("retry");
       if (r.mode_i == GameMode::himitsu || r.mode_i == GameMode::kyouzon) {
         r.mode_i = GameMode::himitsu;
-        r.gotoAndPlay("retry_himitsu");
+        r.clip().gotoAndPlay("retry_himitsu");
       } else {
-        r.gotoAndPlay("retry");
+        r.clip().gotoAndPlay("retry");
       }
       gotoAndStop("stay");
       break;
@@ -113,7 +112,7 @@ void Curtain::cue(int frame) {
       stopLoop = 0;
       all_mc_stop_F();
       r.game_joutai = GameJoutai::kinshi;
-      r.at("footer.sonota").gotoAndStop("off");
+      r.clip().at("footer.sonota").gotoAndStop("off");
       break;
     case 39:
       all_mc_stop_F();
@@ -122,21 +121,21 @@ void Curtain::cue(int frame) {
       r.mc_array.clear();
       break;
     case 59:
-      r.gotoAndPlay("retry_kyouzon");
+      r.clip().gotoAndPlay("retry_kyouzon");
       r.mode_i = GameMode::kyouzon;
       break;
     case 69:
-      r.at("footer.sonota").gotoAndStop("stay");
+      r.clip().at("footer.sonota").gotoAndStop("stay");
       r.bgm_F("congratulation");
       r.tweet_on_F("hikaeme");
-      r.at("footer.retry").gotoAndStop("on");
-      r.omake_on_F();
+      r.clip().at("footer.retry").gotoAndStop("on");
+      r.showRoundEnd();
       gotoAndStop("stay");
       break;
 
     // --- "on_title": splash to title ---------------------------------------
     case 85:
-      r.gotoAndStop("title");
+      r.clip().gotoAndStop("title");
       break;
     case 92:
       gotoAndStop("stay");
@@ -157,7 +156,7 @@ void Curtain::cue(int frame) {
     case 107:
       r.bgm_F("lvl0");
       r.mode_i = GameMode::title;
-      r.gotoAndStop("title");
+      r.clip().gotoAndStop("title");
       break;
     case 111:
       gotoAndStop("stay");

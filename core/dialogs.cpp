@@ -1,6 +1,6 @@
 #include "core/dialogs.h"
 
-#include "game/game_root.h"
+#include "core/core_root.h"
 #include "core/letterbox.h"
 #include "core/title.h"
 #include "core/ui_parts.h"
@@ -47,7 +47,7 @@ void TwoChoiceDialog::release() {
 }
 
 void TwoChoiceDialog::closeToStay() {
-  gameRoot(*this).se_F("f_push");
+  coreRoot(*this).se_F("f_push");
   release();
   gotoAndStop("stay");
 }
@@ -57,7 +57,7 @@ void TwoChoiceDialog::closeToStay() {
 ExitDialog::ExitDialog() : TwoChoiceDialog("exit_dialog", 7) {}
 
 void ExitDialog::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   switch (frame) {
     case 1:
       letterboxShift(*this, r, ScreenEdge::Bottom);
@@ -78,8 +78,7 @@ void ExitDialog::cue(int frame) {
 
 void ExitDialog::onOk() {
   release();
-  auto& quit = gameRoot(*this).env().quit;
-  if (quit) quit();
+  coreRoot(*this).quitGame();
 }
 
 // --- ReturnToTitleDialog ----------------------------------------------------------
@@ -89,7 +88,7 @@ ReturnToTitleDialog::ReturnToTitleDialog() : TwoChoiceDialog("title_dialog", kOk
 }
 
 void ReturnToTitleDialog::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   switch (frame) {
     case 1:
       letterboxShift(*this, r, ScreenEdge::Bottom);
@@ -113,11 +112,11 @@ void ReturnToTitleDialog::cue(int frame) {
 }
 
 void ReturnToTitleDialog::onOk() {
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   r.se_F("egg_go");
   release();
   r.skip_off_F();
-  r.at("maku").gotoAndPlay("on_back");
+  r.clip().at("maku").gotoAndPlay("on_back");
   gotoAndStop("ok");
 }
 
@@ -157,12 +156,12 @@ void MessageDialog::cue(int frame) {
       visible = true;
       mouse(*this, true);
       at("ok_btn").listen([this] {
-        gameRoot(*this).se_F("egg_go");
+        coreRoot(*this).se_F("egg_go");
         release();
         gotoAndStop("stay");
       });
       at("close_btn").listen([this] {
-        gameRoot(*this).se_F("f_push");
+        coreRoot(*this).se_F("f_push");
         release();
         gotoAndStop("stay");
       });

@@ -2,14 +2,11 @@
 
 #include <string>
 
+#include "core/core_root.h"
 #include "core/curtain.h"
-#include "game/game_root.h"
 #include "core/letterbox.h"
 #include "core/sound.h"
 #include "core/ui_parts.h"
-#include "online/download_screen.h"
-#include "online/transfer_screen.h"
-#include "platform/inquiry_screen.h"
 #include "runtime/stage.h"
 
 namespace velk {
@@ -29,8 +26,8 @@ void lookOnly(Clip& c) {
 // another one is under way: it would cut the running segment short (its
 // remaining cues never run), or be undone by it when a segment held by the
 // start-up gift's panel resumes.
-bool curtainResting(GameRoot& r) {
-  auto* maku = r.findAs<Curtain>("maku");
+bool curtainResting(CoreRoot& r) {
+  auto* maku = r.clip().findAs<Curtain>("maku");
   return !maku || maku->resting();
 }
 
@@ -52,7 +49,7 @@ class SmokePuff : public Clip {
 
 // --- Footer -------------------------------------------------------------------------
 
-Footer::Footer() : Clip(1) {
+Footer::Footer(std::vector<HostedScreen> hosted) : Clip(1) {
   setLook("footer");
   place<ModeButton>("f_mode_change", 1, 1, At{kModeX, kRowY});
   place<SkipButton>("f_skip", 1, 1, At{kSkipX, kRowY});
@@ -64,14 +61,11 @@ Footer::Footer() : Clip(1) {
   place<OtherMenuButton>("sonota", 1, 1, At{kMenuX, kRowY});
   place<Smoke>("kemuri", 1, 1, At{kModeX, kRowY});
   place<HowToPanel>("how_to", 1, 1);
-  place<CapsuleScreen>("gacha_all", 1, 1);
-  place<TransferScreen>("hikitsugi", 1, 1);
-  place<ReceiveScreen>("uketori", 1, 1);
-  place<InquiryScreen>("toiawase", 1, 1);
+  for (HostedScreen& screen : hosted) placeWith(std::move(screen.name), 1, 1, At{}, std::move(screen.make));
 }
 
 void Footer::cue(int frame) {
-  if (frame == 1) letterboxShift(*this, gameRoot(*this), ScreenEdge::Bottom);
+  if (frame == 1) letterboxShift(*this, coreRoot(*this), ScreenEdge::Bottom);
   else noCue();
 }
 
@@ -93,7 +87,7 @@ ModeButton::ModeButton() : Clip(kNormal) {
 }
 
 void ModeButton::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   switch (frame) {
     case 1:
       if (r.cong_lvl() != 0) gotoAndStop("secret");
@@ -106,7 +100,7 @@ void ModeButton::cue(int frame) {
       reveal();
       break;
     case 45:
-      r.at("footer.kemuri").gotoAndStop("stay");
+      r.clip().at("footer.kemuri").gotoAndStop("stay");
       break;
     case kSecret:
       at("secret_btn").listen([this] { switchStage(true); });
@@ -121,24 +115,13 @@ void ModeButton::cue(int frame) {
 }
 
 void ModeButton::reveal() {
-  auto& r = gameRoot(*this);
-  r.at("footer.kemuri").gotoAndStop("on");
-  Store* s = r.S_iroiro;
-  // The bonus and the opening happen once: only while nothing has been
-  // cleared. Progress never goes back (a later level stays).
-  if (r.cong_lvl() == 0) {
-    r.score_mugen_F(RoundState::scoreCong);
-    r.save_F(s, "himitsu_ari", int64_t{1});
-    r.at("footer.retry").gotoAndStop("on");
-    r.save_F(s, "cong_lvl", int64_t{1});
-  }
-  r.kaihou_F("local_normal_wakimichiArr");
-  r.kaihou_F("local_normal1Arr");
-  r.kaihou_F("local_normal2Arr");
+  auto& r = coreRoot(*this);
+  r.clip().at("footer.kemuri").gotoAndStop("on");
+  r.openSecretStage();
 }
 
 void ModeButton::switchStage(bool toSecret) {
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   // Each button leads out of the stage it is offered in, and only there (on
   // the title the curtain would lead into the normal stage either way).
   if (toSecret ? r.mode_i != GameMode::tsuujou : (r.mode_i != GameMode::himitsu && r.mode_i != GameMode::kyouzon)) return;
@@ -147,16 +130,13 @@ void ModeButton::switchStage(bool toSecret) {
   r.bgm_off_F();
   at(toSecret ? "secret_btn" : "normal_btn").stopListening();
   gotoAndStop(toSecret ? "push_secret" : "push_normal");
-  r.at("maku").gotoAndPlay("on");
-  r.at("footer.retry").gotoAndStop("off");
+  r.clip().at("maku").gotoAndPlay("on");
+  r.clip().at("footer.retry").gotoAndStop("off");
   // A skip in progress ends with the stage it was pressed in.
   r.skip_off_F();
   if (toSecret) r.save_F(r.S_iroiro, "himitsu_ari", int64_t{0});
   r.tweet_off_F();
-  // The coexistence stage has no panel bar.
-  if (Clip* bar = r.find("panel"))
-    for (int k = 1; k <= static_cast<int>(r.panel_i); ++k)
-      if (r.ppp(k) == 1) bar->at("p" + std::to_string(k)).gotoAndStop("kinshi");
+  r.barUnplacedSlots();
 }
 
 // --- NewModeBadge ---------------------------------------------------------------------------
@@ -168,7 +148,7 @@ NewModeBadge::NewModeBadge() : Clip(24) {
 }
 
 void NewModeBadge::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   switch (frame) {
     case 1:
       if (r.S_iroiro && r.S_iroiro->getInt("himitsu_ari") == 1) gotoAndPlay("tenmetsu");
@@ -211,7 +191,7 @@ SkipButton::SkipButton() : Clip(kOnPush) {
 
 void SkipButton::press(bool byPlayer) {
   if (currentFrame() != kOn) return;
-  if (byPlayer) gameRoot(*this).se_F("f_push");
+  if (byPlayer) coreRoot(*this).se_F("f_push");
   stage()->setFrameRate(byPlayer ? CoreState::fps_fff : CoreState::fps_hayaokuri);
   at("skip_btn").stopListening();
   gotoAndStop("on_push");
@@ -226,12 +206,12 @@ void SkipButton::cue(int frame) {
       at("skip_btn").listen([this] { press(true); });
       // "いつも早送り": a new offer of skip is pressed for the player at once;
       // a skip the player has just released by hand stays released.
-      if (gameRoot(*this).itsumo_hayaokuri && !releasedByHand_) press(false);
+      if (coreRoot(*this).itsumo_hayaokuri && !releasedByHand_) press(false);
       releasedByHand_ = false;
       break;
     case kOnPush:
       at("skip_push_btn").listen([this] {
-        auto& root = gameRoot(*this);
+        auto& root = coreRoot(*this);
         root.se_F("f_push");
         stage()->setFrameRate(root.fps_org);
         at("skip_push_btn").stopListening();
@@ -252,7 +232,7 @@ SkipMark::SkipMark() : Clip(20) {
 
 void SkipMark::cue(int frame) {
   if (frame != 11) return noCue();
-  if (gameRoot(*this).fullRate()) hold();
+  if (coreRoot(*this).fullRate()) hold();
 }
 
 SkipMarkWithSound::SkipMarkWithSound() : Clip(11) {
@@ -262,7 +242,7 @@ SkipMarkWithSound::SkipMarkWithSound() : Clip(11) {
 
 void SkipMarkWithSound::cue(int frame) {
   if (frame != 11) return noCue();
-  gameRoot(*this).se_F("skip");
+  coreRoot(*this).se_F("skip");
   hold();
 }
 
@@ -287,10 +267,10 @@ void RetryButton::cue(int frame) {
     case kOn:
     case kTenmetsu:
       at("retry_btn").listen([this] {
-        auto& r = gameRoot(*this);
+        auto& r = coreRoot(*this);
         // A retry belongs to a stage; on the title there is none to repeat.
         if (r.mode_i == GameMode::title || !curtainResting(r)) return;
-        r.retry_F();
+        r.retryRound();
         gotoAndStop("off");
       });
       break;
@@ -319,7 +299,7 @@ HostedPanel::HostedPanel(const char* look, GameJoutai openState) : Clip(5), open
 }
 
 void HostedPanel::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -327,7 +307,7 @@ void HostedPanel::cue(int frame) {
     case 3:
       r.game_joutai = openState_;
       at("close_btn").listen([this] {
-        auto& root = gameRoot(*this);
+        auto& root = coreRoot(*this);
         root.se_F("f_push");
         root.game_joutai = GameJoutai::sonota;
         at("close_btn").stopListening();

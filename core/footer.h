@@ -1,7 +1,8 @@
 // The footer (root instance `footer`): the bar at the bottom of the screen
 // with the stage switch, skip, sound settings, retry and the other menu, the
-// how-to overlay, the smoke of the stage switch's reveal, and the panels it
-// hosts (capsule draw, data transfer and its receiving side, inquiry).
+// how-to overlay, the smoke of the stage switch's reveal, and the screens it
+// hosts (capsule draw, data transfer and its receiving side, inquiry), which
+// the game hands it.
 //
 // Buttons that stand for one state of their clip (`secret_btn`, `skip_btn`,
 // `retry_btn`, …) span exactly that state's frames: their handlers end with
@@ -9,9 +10,11 @@
 // have no cues, so their clip may address them on the frame that builds them.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "collection/capsule_screen.h"
 #include "core/how_to.h"
 #include "core/other_menu.h"
 #include "core/screen_state.h"
@@ -21,7 +24,13 @@ namespace velk {
 
 class Footer : public Clip {
  public:
-  Footer();
+  // A screen the footer hosts: a child `name` over the whole footer, placed
+  // after the footer's own parts (on top of them), in the order given.
+  struct HostedScreen {
+    std::string name;
+    std::function<std::unique_ptr<Clip>()> make;
+  };
+  explicit Footer(std::vector<HostedScreen> hosted = {});
   // Where the footer row's buttons sit (their centres, in stage pixels).
   static constexpr double kRowY = 756;
   static constexpr double kModeX = 48, kSkipX = 144, kSoundX = 240, kRetryX = 336, kMenuX = 432;

@@ -1,6 +1,6 @@
 #include "core/frame_rate.h"
 
-#include "game/game_root.h"
+#include "core/core_root.h"
 #include "runtime/stage.h"
 
 namespace velk {
@@ -23,7 +23,7 @@ void FrameRateMeter::cue(int frame) {
         double now = stage()->clock().nowMs();
         double elapsed = now - start_;
         if (elapsed >= interval_) {
-          gameRoot(*this).now_fps = count_ * 1000.0 / elapsed;
+          coreRoot(*this).now_fps = count_ * 1000.0 / elapsed;
           start_ = now;
           count_ = 0;
         }

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/core_root.h"
 #include "core/footer.h"
-#include "game/game_root.h"
 #include "core/ui_parts.h"
 #include "runtime/stage.h"
 
@@ -158,7 +158,7 @@ void HowToPanel::ensureText() {
 }
 
 void HowToPanel::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   switch (frame) {
     case 1:
       ensureText();
@@ -171,11 +171,11 @@ void HowToPanel::cue(int frame) {
     case kOn: {
       r.how_to_on = 1;
       auto turn = [this](int by) {
-        gameRoot(*this).se_F("f_push");
+        coreRoot(*this).se_F("f_push");
         if (auto* pages = findAs<HowToPages>("ppp")) pages->turn(by);
       };
       auto close = [this] {
-        gameRoot(*this).se_F("f_push");
+        coreRoot(*this).se_F("f_push");
         at("close_btn").stopListening();
         at("next_btn").stopListening();
         at("prev_btn").stopListening();

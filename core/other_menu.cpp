@@ -2,11 +2,9 @@
 
 #include <functional>
 
+#include "core/core_root.h"
 #include "core/footer.h"
-#include "game/game_root.h"
 #include "core/ui_parts.h"
-#include "platform/game_services.h"
-#include "platform/links.h"
 
 namespace velk {
 
@@ -20,7 +18,7 @@ const Rect kEntry{-95, -27, 190, 54};
 const Rect kLink{-62, -22, 124, 44};
 
 // The screen state of the stage being shown, as closing a menu leaves it.
-GameJoutai stageState(const GameRoot& r) {
+GameJoutai stageState(const CoreState& r) {
   switch (r.mode_i) {
     case GameMode::tsuujou: return GameJoutai::tsuujou;
     // The menu is open on the title too; closing it leaves the title's state.
@@ -72,7 +70,7 @@ OtherMenuButton::OtherMenuButton() : Clip(kOshikomi) {
 }
 
 void OtherMenuButton::click_close_F() {
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   r.se_F("f_push");
   r.game_joutai = stageState(r);
   if (currentFrame() == kOshikomi) {
@@ -87,7 +85,7 @@ void OtherMenuButton::cue(int frame) {
     case kStay:
       visible = true;
       at("sonota_btn").listen([this] {
-        auto& r = gameRoot(*this);
+        auto& r = coreRoot(*this);
         r.se_F("f_push");
         r.game_joutai = GameJoutai::sonota;
         at("sonota_btn").stopListening();
@@ -124,43 +122,43 @@ OtherMenuList::OtherMenuList() : Clip(1) {
 
 void OtherMenuList::cue(int frame) {
   if (frame != 1) return noCue();
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   auto on = [this](const char* name, std::function<void()> fn) { at(name).listen(std::move(fn)); };
   on("rebyu_btn", [&r] {
     r.se_F("egg_go");
-    r.links().OpenWeb_review();
+    r.openWebPage(WebPage::review);
   });
   on("ranking_btn", [&r] {
     r.se_F("egg_go");
-    r.gameServices().showLeaderboard();
+    r.showLeaderboard();
   });
   on("zisseiki_btn", [&r] {
     r.se_F("egg_go");
-    r.gameServices().showAchievements();
+    r.showAchievements();
   });
   on("gacha_btn", [&r] {
-    r.gacha_on_F();
-    r.at("footer.sonota").gotoAndStop("stay");
+    r.openCapsuleScreen();
+    r.clip().at("footer.sonota").gotoAndStop("stay");
   });
   on("kiyaku_btn", [&r] {
     r.se_F("egg_go");
-    r.links().OpenWeb_agreement();
+    r.openWebPage(WebPage::agreement);
   });
   on("toiawase_btn", [&r] {
     r.se_F("egg_go");
-    r.at("footer.toiawase").gotoAndStop("on");
+    r.clip().at("footer.toiawase").gotoAndStop("on");
   });
   on("hikitsugi_btn", [&r] {
     r.se_F("egg_go");
-    r.at("footer.hikitsugi").gotoAndStop("on");
+    r.clip().at("footer.hikitsugi").gotoAndStop("on");
   });
   on("uketori_btn", [&r] {
     r.se_F("egg_go");
-    r.at("footer.uketori").gotoAndStop("on");
+    r.clip().at("footer.uketori").gotoAndStop("on");
   });
-  on("quorvith_btn", [&r] { r.links().OpenWeb_quorvith(); });
-  on("tamsu_btn", [&r] { r.links().OpenWeb_tamsu(); });
-  on("pelinor_btn", [&r] { r.links().OpenWeb_pelinor(); });
+  on("quorvith_btn", [&r] { r.openWebPage(WebPage::quorvith); });
+  on("tamsu_btn", [&r] { r.openWebPage(WebPage::tamsu); });
+  on("pelinor_btn", [&r] { r.openWebPage(WebPage::pelinor); });
 }
 
 // --- HowToButton ------------------------------------------------------------------------------
@@ -174,18 +172,18 @@ HowToButton::HowToButton() : Clip(2) {
 
 void HowToButton::cue(int frame) {
   if (frame != 1) return noCue();
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   if (r.mode_i != GameMode::tsuujou) {
     gotoAndStop("off");
     return;
   }
   listen([this] {
-    auto& root = gameRoot(*this);
+    auto& root = coreRoot(*this);
     root.se_F("egg_go");
-    root.at("footer.how_to").gotoAndStop("on");
+    root.clip().at("footer.how_to").gotoAndStop("on");
     // The menu closes under the overlay: the screen is the stage's again.
     root.game_joutai = stageState(root);
-    root.at("footer.sonota").gotoAndStop("stay");
+    root.clip().at("footer.sonota").gotoAndStop("stay");
   });
 }
 
@@ -197,12 +195,12 @@ SiblingGameButton::SiblingGameButton() : Clip(1) {
 
 void SiblingGameButton::cue(int frame) {
   if (frame != 1) return noCue();
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   url_ = r.lang_i == "ja" ? r.storeURL_velkCube_android_ja : r.storeURL_velkCube_android_en;
   at("panel_btn").listen([this] {
-    auto& root = gameRoot(*this);
+    auto& root = coreRoot(*this);
     root.se_F("egg_go");
-    if (root.env().openUrl) root.env().openUrl(url_);
+    root.openUrl(url_);
   });
 }
 

@@ -1,13 +1,11 @@
 #include "core/play_settings.h"
 
+#include "core/core_root.h"
 #include "core/footer.h"
-#include "game/game_root.h"
 
 namespace velk {
 
 namespace {
-
-GameRoot* gameRootOf(Clip& c) { return dynamic_cast<GameRoot*>(&c.rootClip()); }
 
 class SwitchHitBox : public Clip {
  public:
@@ -27,7 +25,9 @@ AlwaysSkipToggle::AlwaysSkipToggle() : Clip(2) {
 }
 
 void AlwaysSkipToggle::cue(int frame) {
-  GameRoot* r = gameRootOf(*this);
+  // The sound panel also runs on roots with the sound state alone; there the
+  // play settings offer nothing.
+  CoreRoot* r = coreRootIf(*this);
   if (!r) return;
   switch (frame) {
     case 1:
@@ -51,7 +51,7 @@ void AlwaysSkipToggle::cue(int frame) {
         r->itsumo_hayaokuri = true;
         r->save_F(r->S_iroiro, "itsumo_hayaokuri", true);
         at("hayaokuri_on_btn").stopListening();
-        if (auto* skip = r->findAs<SkipButton>("footer.f_skip")) skip->press(false);
+        if (auto* skip = r->clip().findAs<SkipButton>("footer.f_skip")) skip->press(false);
         gotoAndStop("ON");
       });
       break;
@@ -67,7 +67,7 @@ LanguageToggle::LanguageToggle() : Clip(2) {
 }
 
 void LanguageToggle::cue(int frame) {
-  GameRoot* r = gameRootOf(*this);
+  CoreRoot* r = coreRootIf(*this);
   if (!r) return;
   hold();
   if (frame == 1 && !r->japanese()) {

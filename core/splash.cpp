@@ -1,6 +1,6 @@
 #include "core/splash.h"
 
-#include "game/game_root.h"
+#include "core/core_root.h"
 #include "core/ui_parts.h"
 
 namespace velk {
@@ -16,7 +16,7 @@ void SplashScreen::cue(int frame) {
       Clip& skip = at("skip_btn");
       skip.listen([this, &skip] {
         skip_on = 1;
-        gameRoot(*this).at("maku").gotoAndPlay("on_title");
+        coreRoot(*this).clip().at("maku").gotoAndPlay("on_title");
         skip.stopListening();
       });
       skip_on = 0;
@@ -24,7 +24,7 @@ void SplashScreen::cue(int frame) {
     }
     case kFrames:
       hold();
-      if (skip_on == 0) gameRoot(*this).at("maku").gotoAndPlay("on_title");
+      if (skip_on == 0) coreRoot(*this).clip().at("maku").gotoAndPlay("on_title");
       break;
     default: noCue();
   }

@@ -1,9 +1,8 @@
 #include "core/title.h"
 
-#include "game/game_root.h"
+#include "core/core_root.h"
 #include "core/letterbox.h"
 #include "core/ui_parts.h"
-#include "platform/links.h"
 
 namespace velk {
 
@@ -16,7 +15,7 @@ LocalizedLabel::LocalizedLabel(std::string look) : Clip(3) {
 }
 
 void LocalizedLabel::cue(int frame) {
-  if (frame == 1) gotoAndStop(gameRoot(*this).lang_i == "ja" ? "ja" : "en");
+  if (frame == 1) gotoAndStop(coreRoot(*this).lang_i == "ja" ? "ja" : "en");
   else noCue();
 }
 
@@ -30,11 +29,11 @@ TitleLogos::TitleLogos() : Clip(3) {
 
 void TitleLogos::cue(int frame) {
   if (frame != 1) return noCue();
-  auto& r = gameRoot(*this);
+  auto& r = coreRoot(*this);
   gotoAndStop("ja");
-  at("logo_pelinor").listen([&r] { r.links().OpenWeb_pelinor(); });
-  at("logo_tamsu").listen([&r] { r.links().OpenWeb_tamsu(); });
-  at("logo_quorvith").listen([&r] { r.links().OpenWeb_quorvith(); });
+  at("logo_pelinor").listen([&r] { r.openWebPage(WebPage::pelinor); });
+  at("logo_tamsu").listen([&r] { r.openWebPage(WebPage::tamsu); });
+  at("logo_quorvith").listen([&r] { r.openWebPage(WebPage::quorvith); });
 }
 
 VersionLabel::VersionLabel() : Clip(1) {
@@ -44,7 +43,7 @@ VersionLabel::VersionLabel() : Clip(1) {
 void VersionLabel::cue(int frame) {
   if (frame != 1) return noCue();
   if (auto* t = atAs<TextField>("ver_txt"))
-    t->text = "Version: " + gameRoot(*this).links().GetApplicationVersion();
+    t->text = "Version: " + coreRoot(*this).applicationVersion();
 }
 
 MakerLogo::MakerLogo() : Clip(1) {
@@ -62,7 +61,7 @@ TitleLowerGroup::TitleLowerGroup() : Clip(1) {
 }
 
 void TitleLowerGroup::cue(int frame) {
-  if (frame == 1) letterboxShift(*this, gameRoot(*this), ScreenEdge::Bottom);
+  if (frame == 1) letterboxShift(*this, coreRoot(*this), ScreenEdge::Bottom);
   else noCue();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "collection/capsule_screen.h"
 #include "collection/coins.h"
 #include "core/curtain.h"
 #include "core/dialogs.h"
@@ -17,9 +18,12 @@
 #include "core/title.h"
 #include "core/ui_parts.h"
 #include "online/comm_indicator.h"
+#include "online/download_screen.h"
+#include "online/transfer_screen.h"
 #include "online/sign_up.h"
 #include "platform/game_services.h"
 #include "platform/games_button.h"
+#include "platform/inquiry_screen.h"
 #include "platform/links.h"
 #include "platform/score_panel.h"
 #include "platform/sharing.h"
@@ -43,6 +47,19 @@ constexpr int kAll = GameRoot::kFrames;
 // the process): nearly every call comes from the clips of the same game.
 thread_local uint64_t lastRootUid = 0;
 thread_local GameRoot* lastRoot = nullptr;
+
+// --- the screens the footer hosts -----------------------------------------------
+// The capsule draw, the data transfer and its receiving side, and the inquiry,
+// in the order they lie over one another.
+template <class Screen>
+Footer::HostedScreen hostedScreen(const char* name) {
+  return {name, []() -> std::unique_ptr<Clip> { return std::make_unique<Screen>(); }};
+}
+
+std::vector<Footer::HostedScreen> footerScreens() {
+  return {hostedScreen<CapsuleScreen>("gacha_all"), hostedScreen<TransferScreen>("hikitsugi"),
+          hostedScreen<ReceiveScreen>("uketori"), hostedScreen<InquiryScreen>("toiawase")};
+}
 
 }  // namespace
 
@@ -104,7 +121,7 @@ GameRoot::GameRoot(GameEnv env)
   place<CoexistenceWorld>("all", kCoexistenceFrame, kCoexistenceFrame);
 
   // What works across stage changes spans every frame.
-  place<Footer>("footer", 1, kAll);
+  place<Footer>("footer", 1, kAll, At{}, footerScreens());
   place<CoinDisplay>("coin_all", 1, kAll);
   place<ScorePanel>("score_all", 1, kAll, At{480, 0});
   place<GamesButton>("GooglePlay_btn", kTitleFrame, kTitleFrame, At{60, 96});

@@ -19,6 +19,7 @@
 #include "collection/capsule_state.h"
 #include "collection/coin_state.h"
 #include "collection/pools.h"
+#include "core/core_root.h"
 #include "core/core_state.h"
 #include "core/game_env.h"
 #include "core/sound_state.h"
@@ -56,7 +57,8 @@ class GameRoot : public Clip,
                  public virtual SecretRoot,
                  public virtual FinaleRoot,
                  public virtual OnlineRoot,
-                 public virtual PlatformRoot {
+                 public virtual PlatformRoot,
+                 public virtual CoreRoot {
  public:
   static constexpr int kStartUpFrame = 1, kInitFrame = 2, kTitleFrame = 3;
   static constexpr int kRetryFrame = 4, kNormalFrame = 5;
@@ -88,6 +90,18 @@ class GameRoot : public Clip,
   bool howToOpen() const override { return how_to_on == 1; }
   void hideOrderNumbers() override;
 
+  // --- what core's clips ask of the game (CoreRoot; game/core_operations.cpp) --
+  void openSecretStage() override;
+  void barUnplacedSlots() override;
+  void retryRound() override { retry_F(); }
+  void showRoundEnd() override { omake_on_F(); }
+  void openCapsuleScreen() override { gacha_on_F(); }
+  void openWebPage(WebPage page) override;
+  void openUrl(const std::string& url) override;
+  void showLeaderboard() override;
+  void showAchievements() override;
+  void quitGame() override;
+
   // --- platform services (do-nothing ones unless the front end hands others) --
   SignUpService& signUp() override { return *signUp_; }
   GameServices& gameServices() override { return *gameServices_; }
@@ -110,9 +124,9 @@ class GameRoot : public Clip,
   // The player's language becomes `lang` (a language code): the looks' and
   // text fields' texts follow it at once, and every clip that shows a "ja"
   // or "en" frame turns to the one for it.
-  void set_lang_F(const std::string& lang);
+  void set_lang_F(const std::string& lang) override;
   // fps_org = fps_i = rate, and the stage runs at it.
-  void set_fps_org_F(unsigned rate);
+  void set_fps_org_F(unsigned rate) override;
   // Fills missing store keys with defaults and loads the in-memory copies.
   void shoki_all_F() override;
   // Reloads the in-memory copies from the store (after a data download).

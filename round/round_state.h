@@ -46,7 +46,7 @@ struct RoundState {
   // The turn waits while the secret world's devil levels up (set by the
   // devil), and is waiting now (cleared by end_F).
   bool boss_lvl_up_chu = false, boss_machi = false;
-  int how_to_on = 0;          // 1 while the how-to overlay is open (the footer's panel sets it)
+  // (how_to_on, set by the footer's how-to overlay, is core's: CoreState.)
 
   // Hero status.
   Level lvl_i;

@@ -49,6 +49,17 @@ class FooterLayout : public FooterFixture {
   LookBook book;
 };
 
+// The screens the game hands the footer lie over its own parts (an open
+// screen takes the taps over the row), in the order the game gives them.
+TEST_F(FooterLayout, TheHostedScreensLieOverTheFootersOwnParts) {
+  start();
+  std::vector<std::string> order;
+  for (const auto& c : clip("footer")->children()) order.push_back(c->name());
+  EXPECT_EQ(order, (std::vector<std::string>{"f_mode_change", "f_skip", "sound_face", "f_sound", "retry", "sonota",
+                                             "kemuri", "how_to", "gacha_all", "hikitsugi", "uketori", "toiawase"}));
+  expectClean();
+}
+
 TEST_F(FooterLayout, TapsOnTheRowReachTheButtonsDrawnThere) {
   everythingOffered();
   struct {
