@@ -23,6 +23,7 @@
 #include "core/game_env.h"
 #include "core/sound_state.h"
 #include "online/online_root.h"
+#include "platform/platform_root.h"
 #include "platform/platform_state.h"
 #include "round/round_root.h"
 #include "runtime/clip.h"
@@ -50,11 +51,12 @@ class GameRoot : public Clip,
                  public virtual NormalWorldState,
                  public virtual FinaleState,
                  public virtual SecretWorldState,
-                 public PlatformState,
+                 public virtual PlatformState,
                  public virtual RoundRoot,
                  public virtual SecretRoot,
                  public virtual FinaleRoot,
-                 public virtual OnlineRoot {
+                 public virtual OnlineRoot,
+                 public virtual PlatformRoot {
  public:
   static constexpr int kStartUpFrame = 1, kInitFrame = 2, kTitleFrame = 3;
   static constexpr int kRetryFrame = 4, kNormalFrame = 5;
@@ -65,7 +67,7 @@ class GameRoot : public Clip,
   explicit GameRoot(GameEnv env = {});
   ~GameRoot() override;
 
-  const GameEnv& env() const { return env_; }
+  const GameEnv& env() const override { return env_; }
   Clip& clip() override { return *this; }
   using RootView::clip;
 
@@ -80,11 +82,17 @@ class GameRoot : public Clip,
   std::string applicationVersion() override;
   bool atTitleFrame() const override { return currentFrame() == kTitleFrame; }
 
+  // --- what the platform services' view asks of the game (PlatformRoot) -------
+  unsigned picturesCollected() const override { return local_G_get_i; }
+  bool pandaEnding() const override { return panda_ok; }
+  bool howToOpen() const override { return how_to_on == 1; }
+  void hideOrderNumbers() override;
+
   // --- platform services (do-nothing ones unless the front end hands others) --
   SignUpService& signUp() override { return *signUp_; }
   GameServices& gameServices() override { return *gameServices_; }
   ExternalLinks& links() { return *links_; }
-  Sharing& sharing() { return *sharing_; }
+  Sharing& sharing() override { return *sharing_; }
   void setSignUp(SignUpService* s);
   void setGameServices(GameServices* s);
   void setLinks(ExternalLinks* s);
