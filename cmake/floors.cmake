@@ -39,17 +39,22 @@ endfunction()
 velk_floor(runtime LINKS PkgConfig::SQLITE3 nlohmann_json::nlohmann_json Threads::Threads)
 target_compile_definitions(velk_runtime PUBLIC VELK_ASSET_DIR="${VELK_ASSET_DIR}")
 
-# Not yet on their own floors: core's interface parts, the platform services
-# and the collection still reach the whole GameRoot, so they see the
-# composition root and it sees them (one band).
+# Not yet on their own floors: core's interface parts and the platform
+# services still reach the whole GameRoot, so they see the composition root
+# and it sees them (one band).
 set(VELK_BAND core online platform collection round worlds/normal worlds/secret worlds/coexistence game)
-foreach(folder core platform collection)
+foreach(folder core platform)
   velk_floor(${folder} SEES runtime ${VELK_BAND} LINKS velk_runtime)
 endforeach()
 
 # Floor 1: the online services, on runtime and core's shared parts; they
 # reach the root through their own view (online/online_root.h).
 velk_floor(online SEES runtime core LINKS velk_runtime velk_core)
+
+# Floor 1: the collection (purse, picture pools, capsule draw, picture book),
+# on runtime, core, online and platform; it reaches the root through its own
+# view (collection/collection_root.h).
+velk_floor(collection SEES runtime core online platform LINKS velk_runtime velk_core velk_online velk_platform)
 
 # Floor 2: the round engine, on runtime and the band's lower folders.
 set(VELK_UNDER_ROUND runtime core online platform collection)
@@ -64,7 +69,7 @@ endforeach()
 # of the worlds and services).
 velk_floor(game SEES runtime ${VELK_BAND}
            LINKS velk_worlds_normal velk_worlds_secret velk_worlds_coexistence velk_round)
-foreach(folder core platform collection)
+foreach(folder core platform)
   target_link_libraries(velk_${folder} PUBLIC velk_game)
 endforeach()
 

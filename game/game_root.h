@@ -18,6 +18,7 @@
 
 #include "collection/capsule_state.h"
 #include "collection/coin_state.h"
+#include "collection/collection_root.h"
 #include "collection/pools.h"
 #include "core/core_state.h"
 #include "core/game_env.h"
@@ -43,9 +44,9 @@ class Sharing;
 class GameRoot : public Clip,
                  public virtual CoreState,
                  public virtual SoundState,
-                 public CoinState,
-                 public PoolState,
-                 public CapsuleState,
+                 public virtual CoinState,
+                 public virtual PoolState,
+                 public virtual CapsuleState,
                  public virtual RoundState,
                  public virtual NormalWorldState,
                  public virtual FinaleState,
@@ -54,7 +55,8 @@ class GameRoot : public Clip,
                  public virtual RoundRoot,
                  public virtual SecretRoot,
                  public virtual FinaleRoot,
-                 public virtual OnlineRoot {
+                 public virtual OnlineRoot,
+                 public virtual CollectionRoot {
  public:
   static constexpr int kStartUpFrame = 1, kInitFrame = 2, kTitleFrame = 3;
   static constexpr int kRetryFrame = 4, kNormalFrame = 5;
@@ -70,15 +72,20 @@ class GameRoot : public Clip,
   using RootView::clip;
 
   // --- what the subsystems' views ask of the game ----------------------------
-  void kaihou_F(std::string_view poolField) override { PoolState::kaihou_F(poolField); }
-  void kaihou_panel_F() override { PoolState::kaihou_panel_F(); }
+  void kaihou_F(std::string_view poolField) override { CollectionRoot::kaihou_F(poolField); }
+  void kaihou_panel_F() override { CollectionRoot::kaihou_panel_F(); }
   void coin_get_F(unsigned amount, const std::string& kind, Clip& caller) override {
-    CoinState::coin_get_F(amount, kind, caller);
+    CollectionRoot::coin_get_F(amount, kind, caller);
   }
   unsigned purse() const override { return local_G_coin_i; }
   bool haikeiOn() const override { return haikei_on; }
   std::string applicationVersion() override;
   bool atTitleFrame() const override { return currentFrame() == kTitleFrame; }
+
+  // --- what the collection's view asks of the game (CollectionRoot) -------------
+  void addScore(long long points) override { score_mugen_F(points); }
+  double worldRestX() const override { return all_x; }
+  double panelBarRestX() const override { return panel_x; }
 
   // --- platform services (do-nothing ones unless the front end hands others) --
   SignUpService& signUp() override { return *signUp_; }
@@ -104,7 +111,7 @@ class GameRoot : public Clip,
   // or "en" frame turns to the one for it.
   void set_lang_F(const std::string& lang);
   // fps_org = fps_i = rate, and the stage runs at it.
-  void set_fps_org_F(unsigned rate);
+  void set_fps_org_F(unsigned rate) override;
   // Fills missing store keys with defaults and loads the in-memory copies.
   void shoki_all_F() override;
   // Reloads the in-memory copies from the store (after a data download).
@@ -128,8 +135,6 @@ class GameRoot : public Clip,
   // The share button (score panel): offered in a form, withdrawn.
   void tweet_on_F(const std::string& form) override;
   void tweet_off_F() override;
-  // Opens the capsule screen (capsule draw).
-  void gacha_on_F();
   void GameService_UnlockAchievement(const std::string& id) override;
 
  protected:
