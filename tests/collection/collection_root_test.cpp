@@ -2,6 +2,7 @@
 // view, and under a root that lacks it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +184,39 @@ TEST(CollectionRootView, TheCapsuleScreenOpensAndClosesOnASmallRoot) {
   EXPECT_EQ(root.at("all").x, 12);
   EXPECT_EQ(root.at("panel").x, 34);
   EXPECT_EQ(root.asked, (std::vector<std::string>{"fps 17", "fps 21"}));
+  expectClean(stage);
+}
+
+// One draw on a small root, from the open button's tap to the closed box:
+// the coin is spent, the picture counted and stored, and the score and the
+// share button are asked of the rest of the game in the draw's order.
+TEST(CollectionRootView, ADrawOnASmallRootSpendsACoinAndCountsThePicture) {
+  Stage stage;
+  auto small = std::make_unique<RootWithCapsuleScreen>();
+  small->mode_i = GameMode::tsuujou;
+  auto& root = setUp(stage, std::move(small));
+  root.kaihou_F("local_normal_saishoArr");
+  root.coin_zou_F(1);
+  root.gacha_on_F();
+  stage.tick();
+  root.asked.clear();
+
+  root.findAs<CapsuleMachine>("footer.gacha_all.gacha")->startDraw();
+  Clip& box = root.at("footer.gacha_all.box");
+  for (int i = 0; i < 2000 && box.currentLabel() != "toziru"; ++i) stage.tick();
+
+  ASSERT_EQ(box.currentLabel(), "toziru") << "the draw ran to its end";
+  EXPECT_EQ(root.asked, (std::vector<std::string>{"tweet_off", "score 10", "tweet_on hikaeme"}));
+  const PicturePool& first = *picturePool("local_normal_saishoArr");
+  const std::string drawn = "p" + std::to_string(root.panel_Num);
+  EXPECT_NE(std::find(first.pictures.begin(), first.pictures.end(), drawn), first.pictures.end()) << drawn;
+  EXPECT_EQ(root.getCount(root.panel_Num), 1);
+  EXPECT_EQ(root.local_G_get_i, 1u);
+  EXPECT_EQ(root.store().getInt("G_get_i"), 1);
+  EXPECT_EQ(root.local_G_coin_i, 0u);
+  EXPECT_EQ(root.store().getInt("G_coin_i"), 0);
+  EXPECT_FALSE(root.gacha_chu);
+  EXPECT_EQ(root.game_joutai, GameJoutai::gacha);
   expectClean(stage);
 }
 
