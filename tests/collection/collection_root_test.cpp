@@ -74,6 +74,7 @@ class FooterPart : public Clip {
 class RootWithCapsuleScreen : public SmallCollectionRoot {
  public:
   RootWithCapsuleScreen() {
+    mode_i = GameMode::tsuujou;  // the screen opens over the normal stage
     place<Clip>("all", 1, 1, At{}, 1);
     place<Clip>("panel", 1, 1, At{0, 560}, 1);
     place<FooterPart>("footer", 1, 1);
@@ -161,9 +162,7 @@ TEST(CollectionRootView, TheBackdropEarnsTheAchievementOfItsState) {
 // and the frame rate switches to the screen's and back to the stage's.
 TEST(CollectionRootView, TheCapsuleScreenOpensAndClosesOnASmallRoot) {
   Stage stage;
-  auto small = std::make_unique<RootWithCapsuleScreen>();
-  small->mode_i = GameMode::tsuujou;
-  auto& root = setUp(stage, std::move(small));
+  auto& root = setUp(stage, std::make_unique<RootWithCapsuleScreen>());
 
   root.gacha_on_F();
   stage.tick();
@@ -192,9 +191,7 @@ TEST(CollectionRootView, TheCapsuleScreenOpensAndClosesOnASmallRoot) {
 // share button are asked of the rest of the game in the draw's order.
 TEST(CollectionRootView, ADrawOnASmallRootSpendsACoinAndCountsThePicture) {
   Stage stage;
-  auto small = std::make_unique<RootWithCapsuleScreen>();
-  small->mode_i = GameMode::tsuujou;
-  auto& root = setUp(stage, std::move(small));
+  auto& root = setUp(stage, std::make_unique<RootWithCapsuleScreen>());
   root.kaihou_F("local_normal_saishoArr");
   root.coin_zou_F(1);
   root.gacha_on_F();
