@@ -39,17 +39,20 @@ endfunction()
 velk_floor(runtime LINKS PkgConfig::SQLITE3 nlohmann_json::nlohmann_json Threads::Threads)
 target_compile_definitions(velk_runtime PUBLIC VELK_ASSET_DIR="${VELK_ASSET_DIR}")
 
-# Not yet on their own floors: core's interface parts and the platform
-# services still reach the whole GameRoot, so they see the composition root
-# and it sees them (one band).
+# Not yet on its own floor: core's interface parts still reach the whole
+# GameRoot, so they see the composition root and it sees them (one band).
 set(VELK_BAND core online platform collection round worlds/normal worlds/secret worlds/coexistence game)
-foreach(folder core platform)
+foreach(folder core)
   velk_floor(${folder} SEES runtime ${VELK_BAND} LINKS velk_runtime)
 endforeach()
 
 # Floor 1: the online services, on runtime and core's shared parts; they
 # reach the root through their own view (online/online_root.h).
 velk_floor(online SEES runtime core LINKS velk_runtime velk_core)
+
+# Floor 1: the platform services, on runtime, core and the online services;
+# they reach the root through their own view (platform/platform_root.h).
+velk_floor(platform SEES runtime core online LINKS velk_runtime velk_core velk_online)
 
 # Floor 1: the collection (purse, picture pools, capsule draw, picture book),
 # on runtime, core, online and platform; it reaches the root through its own
@@ -69,7 +72,7 @@ endforeach()
 # of the worlds and services).
 velk_floor(game SEES runtime ${VELK_BAND}
            LINKS velk_worlds_normal velk_worlds_secret velk_worlds_coexistence velk_round)
-foreach(folder core platform)
+foreach(folder core)
   target_link_libraries(velk_${folder} PUBLIC velk_game)
 endforeach()
 

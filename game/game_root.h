@@ -24,6 +24,7 @@
 #include "core/game_env.h"
 #include "core/sound_state.h"
 #include "online/online_root.h"
+#include "platform/platform_root.h"
 #include "platform/platform_state.h"
 #include "round/round_root.h"
 #include "runtime/clip.h"
@@ -51,12 +52,13 @@ class GameRoot : public Clip,
                  public virtual NormalWorldState,
                  public virtual FinaleState,
                  public virtual SecretWorldState,
-                 public PlatformState,
+                 public virtual PlatformState,
                  public virtual RoundRoot,
                  public virtual SecretRoot,
                  public virtual FinaleRoot,
                  public virtual OnlineRoot,
-                 public virtual CollectionRoot {
+                 public virtual CollectionRoot,
+                 public virtual PlatformRoot {
  public:
   static constexpr int kStartUpFrame = 1, kInitFrame = 2, kTitleFrame = 3;
   static constexpr int kRetryFrame = 4, kNormalFrame = 5;
@@ -67,7 +69,7 @@ class GameRoot : public Clip,
   explicit GameRoot(GameEnv env = {});
   ~GameRoot() override;
 
-  const GameEnv& env() const { return env_; }
+  const GameEnv& env() const override { return env_; }
   Clip& clip() override { return *this; }
   using RootView::clip;
 
@@ -87,11 +89,17 @@ class GameRoot : public Clip,
   double worldRestX() const override { return all_x; }
   double panelBarRestX() const override { return panel_x; }
 
+  // --- what the platform services' view asks of the game (PlatformRoot) -------
+  unsigned picturesCollected() const override { return local_G_get_i; }
+  bool pandaEnding() const override { return panda_ok; }
+  bool howToOpen() const override { return how_to_on == 1; }
+  void hideOrderNumbers() override;
+
   // --- platform services (do-nothing ones unless the front end hands others) --
   SignUpService& signUp() override { return *signUp_; }
   GameServices& gameServices() override { return *gameServices_; }
   ExternalLinks& links() { return *links_; }
-  Sharing& sharing() { return *sharing_; }
+  Sharing& sharing() override { return *sharing_; }
   void setSignUp(SignUpService* s);
   void setGameServices(GameServices* s);
   void setLinks(ExternalLinks* s);

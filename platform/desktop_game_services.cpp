@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/game_root.h"
 #include "online/game_server.h"
+#include "online/online_root.h"
 #include "online/protocol.h"
 #include "platform/game_services.h"
 #include "platform/games_protocol.h"
 #include "platform/games_views.h"
+#include "platform/platform_root.h"
 #include "runtime/stage.h"
 
 namespace velk {
@@ -44,16 +45,16 @@ DesktopGameServices::DesktopGameServices(GameServer& server)
 
 DesktopGameServices::~DesktopGameServices() {
   *self_ = nullptr;
-  GameRoot* r = root();
-  if (deferTimer_ && r && r->stage()) r->stage()->clearTimer(deferTimer_);
+  PlatformRoot* r = root();
+  if (deferTimer_ && r && r->clip().stage()) r->clip().stage()->clearTimer(deferTimer_);
 }
 
-GameRoot* DesktopGameServices::root() const { return dynamic_cast<GameRoot*>(server_.root()); }
+PlatformRoot* DesktopGameServices::root() const { return dynamic_cast<PlatformRoot*>(server_.root()); }
 
 bool DesktopGameServices::authenticated() const { return signedInAs_ && signedInAs_ == server_.usrId(); }
 
 bool DesktopGameServices::signInRemembered() const {
-  GameRoot* r = root();
+  PlatformRoot* r = root();
   return r && r->S_iroiro && r->S_iroiro->getBool(kSignedInKey);
 }
 
@@ -83,15 +84,15 @@ void DesktopGameServices::raise(const char* code, int status) {
 }
 
 void DesktopGameServices::raiseLater(const char* code, int status) {
-  GameRoot* r = root();
-  if (!r || !r->stage()) {
+  PlatformRoot* r = root();
+  if (!r || !r->clip().stage()) {
     raise(code, status);
     return;
   }
   deferred_.emplace_back(code, status);
   if (deferTimer_) return;
   std::weak_ptr<DesktopGameServices*> alive = self_;
-  deferTimer_ = r->stage()->setTimer(*r, 0, false, [alive] {
+  deferTimer_ = r->clip().stage()->setTimer(r->clip(), 0, false, [alive] {
     auto cell = alive.lock();
     if (!cell || !*cell) return;
     DesktopGameServices& self = **cell;
@@ -126,7 +127,7 @@ void DesktopGameServices::signIn() {
       return;
     }
     signedInAs_ = asked;
-    GameRoot* r = root();
+    PlatformRoot* r = root();
     if (r && r->S_iroiro && !r->S_iroiro->getBool(kSignedInKey)) r->save_F(r->S_iroiro, kSignedInKey, true);
     raise(ON_SIGN_IN_SUCCESS, 0);
   });
@@ -134,7 +135,7 @@ void DesktopGameServices::signIn() {
 
 void DesktopGameServices::signOut() {
   signedInAs_.reset();
-  GameRoot* r = root();
+  PlatformRoot* r = root();
   if (r && r->S_iroiro) r->save_F(r->S_iroiro, kSignedInKey, false);
   raiseLater(ON_SIGN_OUT_SUCCESS, 0);
 }
@@ -191,11 +192,11 @@ void DesktopGameServices::sendScore(int64_t score) {
 // --- the views ------------------------------------------------------------------------
 
 void DesktopGameServices::showStandardAchievements() {
-  if (GameRoot* r = root()) openGamesView(*r, GamesViewKind::kAchievements);
+  if (PlatformRoot* r = root()) openGamesView(*r, GamesViewKind::kAchievements);
 }
 
 void DesktopGameServices::showStandardLeaderboards(const std::string&) {
-  if (GameRoot* r = root()) openGamesView(*r, GamesViewKind::kRanking);
+  if (PlatformRoot* r = root()) openGamesView(*r, GamesViewKind::kRanking);
 }
 
 void DesktopGameServices::queryAchievements(std::function<void(const AchievementsAnswer&)> done) {

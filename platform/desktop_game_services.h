@@ -25,7 +25,7 @@
 namespace velk {
 
 class GameServer;
-class GameRoot;
+class PlatformRoot;
 
 // What the achievements view reads.
 struct AchievementsAnswer {
@@ -101,7 +101,7 @@ class DesktopGameServices : public GameServicesAdapter {
   void raise(const char* code, int status);
   std::string errorText(const nlohmann::json* record) const;
   void sendScore(int64_t score);
-  GameRoot* root() const;
+  PlatformRoot* root() const;
 
   GameServer& server_;
   std::optional<std::string> signedInAs_;

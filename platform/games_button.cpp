@@ -1,7 +1,7 @@
 #include "platform/games_button.h"
 
-#include "game/game_root.h"
 #include "core/ui_parts.h"
+#include "platform/platform_root.h"
 
 namespace velk {
 
@@ -14,9 +14,9 @@ GamesButton::GamesButton() : Clip(kOut) {
 
 void GamesButton::cue(int frame) {
   if (frame != 1) return noCue();
-  auto& r = gameRoot(*this);
+  auto& r = platformRoot(*this);
   at("g_btn").listen([this] {
-    auto& root = gameRoot(*this);
+    auto& root = platformRoot(*this);
     root.se_F("p_push");
     // Signed in ("out"), the button leads to the achievements instead.
     if (root.GameService_IsSignIn()) root.GameService_ShowAchievement();

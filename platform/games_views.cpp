@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "game/game_root.h"
 #include "core/save_store.h"
 #include "core/ui_parts.h"
 #include "online/id_display.h"
 #include "platform/games_protocol.h"
+#include "platform/platform_root.h"
 
 namespace velk {
 
@@ -103,7 +103,7 @@ std::string withCommas(int64_t n) {
   return out;
 }
 
-DesktopGameServices* desktopGames(GameRoot& r) { return dynamic_cast<DesktopGameServices*>(&r.gamesAdapter()); }
+DesktopGameServices* desktopGames(PlatformRoot& r) { return dynamic_cast<DesktopGameServices*>(&r.gamesAdapter()); }
 
 }  // namespace
 
@@ -132,7 +132,7 @@ GamesView::GamesView(std::string look, GameJoutai joutai) : Clip(kError), joutai
 }
 
 void GamesView::open() {
-  GameRoot& r = gameRoot(*this);
+  PlatformRoot& r = platformRoot(*this);
   if (!isOpen()) {
     before_ = r.game_joutai;
     r.game_joutai = joutai_;
@@ -142,7 +142,7 @@ void GamesView::open() {
 
 void GamesView::close_F() {
   if (!isOpen()) return;
-  GameRoot& r = gameRoot(*this);
+  PlatformRoot& r = platformRoot(*this);
   r.se_F("f_push");
   r.game_joutai = before_;
   ++serial_;  // an answer still on its way is no longer wanted
@@ -166,7 +166,7 @@ void GamesView::cue(int frame) {
       setText("message_txt", message_);
       hold();
       ++serial_;
-      DesktopGameServices* games = desktopGames(gameRoot(*this));
+      DesktopGameServices* games = desktopGames(platformRoot(*this));
       if (!games) {
         answered(serial_, false, DesktopGameServices::kErrorNotSignedIn);
         break;
@@ -184,7 +184,7 @@ void GamesView::cue(int frame) {
     case kError:
       at("close_btn").listen([this] { close_F(); });
       at("retry_btn").listen([this] {
-        gameRoot(*this).se_F("p_push");
+        platformRoot(*this).se_F("p_push");
         gotoAndStop("yomikomi");
       });
       setText("message_txt", message_);
@@ -223,7 +223,7 @@ void AchievementsView::query(DesktopGameServices& games) {
 
 std::string AchievementsView::rowState(int index) {
   if (std::find(answer_.unlocked.begin(), answer_.unlocked.end(), index) != answer_.unlocked.end()) return "tassei";
-  uint64_t pending = gameRoot(*this).pendingAchievements();
+  uint64_t pending = platformRoot(*this).pendingAchievements();
   if (index >= 0 && index < 64 && ((pending >> index) & 1u)) return "machi";
   return "mada";
 }
@@ -239,7 +239,7 @@ void AchievementsView::show() {
     if (auto* t = row->findAs<TextField>("name_txt")) t->text = achievementTitle(i);
     if (auto* t = row->findAs<TextField>("joken_txt")) t->text = achievementCondition(i);
   }
-  bool ja = gameRoot(*this).japanese();
+  bool ja = platformRoot(*this).japanese();
   setText("summary_txt", (ja ? "達成 " : "Done ") + std::to_string(done) + " / 15");
 }
 
@@ -287,7 +287,7 @@ void RankingView::showPage(int page) {
     }
     const RankingAnswer::Entry& e = answer_.top[at];
     row->gotoAndStop(e.mine ? "mine" : "on");
-    bool ja = gameRoot(*this).japanese();
+    bool ja = platformRoot(*this).japanese();
     if (auto* t = row->findAs<TextField>("rank_txt")) t->text = ja ? std::to_string(e.rank) + "位" : "#" + std::to_string(e.rank);
     if (auto* t = row->findAs<TextField>("player_txt"))
       t->text = e.mine ? (ja ? "あなた" : "You") : (ja ? "プレイヤー " : "Player ") + e.player;
@@ -299,7 +299,7 @@ void RankingView::showPage(int page) {
 }
 
 void RankingView::show() {
-  GameRoot& r = gameRoot(*this);
+  PlatformRoot& r = platformRoot(*this);
   const std::string top = std::to_string(protocol::kRankingSize);
   const std::string rank = std::to_string(answer_.myRank), players = std::to_string(answer_.players);
   if (r.japanese()) {
@@ -319,11 +319,11 @@ void RankingView::show() {
   std::optional<std::string> id = r.S_iroiro ? storedUserId(*r.S_iroiro) : std::nullopt;
   setText("id_txt", id ? idDisplayText(*id) : "");
   at("prev_btn").listen([this] {
-    gameRoot(*this).se_F("p_push");
+    platformRoot(*this).se_F("p_push");
     showPage(page_ - 1);
   });
   at("next_btn").listen([this] {
-    gameRoot(*this).se_F("p_push");
+    platformRoot(*this).se_F("p_push");
     showPage(page_ + 1);
   });
   // The page with the player's own place comes first.
@@ -335,21 +335,21 @@ void RankingView::show() {
 
 // --- opening and closing ------------------------------------------------------------------
 
-void openGamesView(GameRoot& root, GamesViewKind kind) {
+void openGamesView(PlatformRoot& root, GamesViewKind kind) {
   const char* name = kind == GamesViewKind::kAchievements ? kAchievementsName : kRankingName;
-  auto* view = root.findAs<GamesView>(name);
+  auto* view = root.clip().findAs<GamesView>(name);
   if (!view) {
     std::unique_ptr<GamesView> made;
     if (kind == GamesViewKind::kAchievements) made = std::make_unique<AchievementsView>();
     else made = std::make_unique<RankingView>();
-    view = static_cast<GamesView*>(&root.addChild(std::move(made), name));
+    view = static_cast<GamesView*>(&root.clip().addChild(std::move(made), name));
   }
   view->open();
 }
 
-bool closeGamesView(GameRoot& root) {
+bool closeGamesView(PlatformRoot& root) {
   for (const char* name : {kAchievementsName, kRankingName}) {
-    auto* view = root.findAs<GamesView>(name);
+    auto* view = root.clip().findAs<GamesView>(name);
     if (view && view->isOpen()) {
       view->close_F();
       return true;

@@ -18,7 +18,7 @@
 
 namespace velk {
 
-class GameRoot;
+class PlatformRoot;
 
 // Our names of the achievements and what earns each (index 0 … 14; "" beyond).
 std::string achievementTitle(int index);
@@ -93,8 +93,8 @@ class RankingView : public GamesView {
 };
 
 // Opens the view of that kind (made on the first opening).
-void openGamesView(GameRoot& root, GamesViewKind kind);
+void openGamesView(PlatformRoot& root, GamesViewKind kind);
 // Closes the open view, as its close button would; false when none is open.
-bool closeGamesView(GameRoot& root);
+bool closeGamesView(PlatformRoot& root);
 
 }  // namespace velk

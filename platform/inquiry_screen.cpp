@@ -1,7 +1,7 @@
 #include "platform/inquiry_screen.h"
 
-#include "game/game_root.h"
 #include "core/ui_parts.h"
+#include "platform/platform_root.h"
 
 namespace velk {
 
@@ -22,7 +22,7 @@ void InquiryScreen::cue(int frame) {
       gotoAndStop("stay");
       break;
     case kOn: {
-      auto& r = gameRoot(*this);
+      auto& r = platformRoot(*this);
       hold();
       at("ok_btn").listen([this] { close(true); });
       at("cancel_btn").listen([this] { close(false); });
@@ -35,7 +35,7 @@ void InquiryScreen::cue(int frame) {
 }
 
 void InquiryScreen::close(bool sent) {
-  auto& r = gameRoot(*this);
+  auto& r = platformRoot(*this);
   if (sent) {
     r.se_F("egg_go");
     r.OpenInquiryForm();
@@ -55,7 +55,7 @@ InquiryCaption::InquiryCaption() : Clip(3) {
 }
 
 void InquiryCaption::cue(int frame) {
-  if (frame == 1) gotoAndStop(gameRoot(*this).lang_i == "ja" ? "ja" : "en");
+  if (frame == 1) gotoAndStop(platformRoot(*this).lang_i == "ja" ? "ja" : "en");
   else noCue();
 }
 

@@ -5,13 +5,13 @@
 #include <bit>
 #include <fstream>
 
-#include "game/game_root.h"
 #include "online/online_state.h"
 #include "online/server_config.h"
 #include "platform/games_views.h"
 #include "platform/google_play_game_services.h"
 #include "platform/html.h"
 #include "platform/links.h"
+#include "platform/platform_root.h"
 #include "platform/screen_shot.h"
 #include "platform/sharing.h"
 #include "runtime/looks.h"
@@ -31,19 +31,19 @@ constexpr const char* kPendingHigh = "achievement_save2";
 // What the rest of the game calls, run by the root's own operations.
 class RootGameServices : public GameServices {
  public:
-  explicit RootGameServices(PlatformState& p) : p_(p) {}
+  explicit RootGameServices(PlatformRoot& p) : p_(p) {}
   void unlockAchievement(const std::string& id) override { p_.GameService_EarnAchievement(id); }
   void showAchievements() override { p_.GameService_ShowAchievement(); }
   void showLeaderboard() override { p_.GameService_ShowLeaderboard(); }
   void sendLeaderboardScore(long long score) override { p_.GameService_SendLeaderboardScore(score); }
 
  private:
-  PlatformState& p_;
+  PlatformRoot& p_;
 };
 
 class RootLinks : public ExternalLinks {
  public:
-  explicit RootLinks(PlatformState& p) : p_(p) {}
+  explicit RootLinks(PlatformRoot& p) : p_(p) {}
   void OpenWeb_pelinor() override { p_.OpenWeb_pelinor(); }
   void OpenWeb_tamsu() override { p_.OpenWeb_tamsu(); }
   void OpenWeb_quorvith() override { p_.OpenWeb_quorvith(); }
@@ -52,8 +52,13 @@ class RootLinks : public ExternalLinks {
   std::string GetApplicationVersion() override { return PlatformState::GetApplicationVersion(); }
 
  private:
-  PlatformState& p_;
+  PlatformRoot& p_;
 };
+
+// A note in the stage's diagnostics (nothing without a stage).
+void trace(PlatformRoot& r, const std::string& what) {
+  if (Stage* s = r.clip().stage()) s->diagnostics().trace(what);
+}
 
 uint32_t pendingWord(const Store* s, const char* key) {
   return s ? static_cast<uint32_t>(static_cast<uint64_t>(s->getInt(key, 0)) & 0xffffffffu) : 0;
@@ -61,15 +66,30 @@ uint32_t pendingWord(const Store* s, const char* key) {
 
 }  // namespace
 
-PlatformState::PlatformState()
-    : ownServices_(std::make_unique<RootGameServices>(*this)), ownLinks_(std::make_unique<RootLinks>(*this)) {
-  storeURL_android = "https://" + web.storePage;
-}
+PlatformState::PlatformState() { storeURL_android = "https://" + web.storePage; }
 
 PlatformState::~PlatformState() = default;
 
-GameRoot& PlatformState::self() { return static_cast<GameRoot&>(*this); }
-const GameRoot& PlatformState::self() const { return static_cast<const GameRoot&>(*this); }
+// --- the view and its stand-in --------------------------------------------------------
+
+DetachedPlatformRoot::DetachedPlatformRoot()
+    : clip_(std::make_unique<Clip>(1)), sharing_(std::make_unique<NoSharing>()) {}
+DetachedPlatformRoot::~DetachedPlatformRoot() = default;
+
+PlatformRoot& platformRoot(Clip& c) {
+  static DetachedPlatformRoot standIn;
+  return rootView<PlatformRoot>(c, standIn, "platform services' state");
+}
+
+GameServices& PlatformRoot::ownGameServices() {
+  if (!ownServices_) ownServices_ = std::make_unique<RootGameServices>(*this);
+  return *ownServices_;
+}
+
+ExternalLinks& PlatformRoot::ownLinks() {
+  if (!ownLinks_) ownLinks_ = std::make_unique<RootLinks>(*this);
+  return *ownLinks_;
+}
 
 // --- game services --------------------------------------------------------------------
 
@@ -91,15 +111,15 @@ void PlatformState::GameService_Init() {
 
 bool PlatformState::GameService_IsSignIn() const { return gc && gc->authenticated(); }
 
-std::function<void(const GameClinetEvent&)> PlatformState::onGameThread(
+std::function<void(const GameClinetEvent&)> PlatformRoot::onGameThread(
     std::function<void(const GameClinetEvent&)> fn) {
   return [this, fn = std::move(fn)](const GameClinetEvent& e) {
-    if (Stage* s = self().stage()) s->external([&] { fn(e); });
+    if (Stage* s = clip().stage()) s->external([&] { fn(e); });
     else fn(e);
   };
 }
 
-void PlatformState::GameService_SignIn(std::function<void()> completion) {
+void PlatformRoot::GameService_SignIn(std::function<void()> completion) {
   if (!gc || GameService_IsSignIn()) return;
   if (completion) {
     gc->addEventListener("signInComplete", onGameThread([this, completion](const GameClinetEvent&) {
@@ -114,7 +134,7 @@ void PlatformState::GameService_SignIn(std::function<void()> completion) {
   gc->signin();
 }
 
-void PlatformState::onSignInComplete() {
+void PlatformRoot::onSignInComplete() {
   gc->removeEventListener("signInComplete");
   gc->removeEventListener("signInError");
   GameServices_ShowGooglePlayBtn();
@@ -127,13 +147,13 @@ void PlatformState::onSignInComplete() {
   sendStoredScore();
 }
 
-void PlatformState::sendStoredScore() {
-  const Store* s = self().S_iroiro;
+void PlatformRoot::sendStoredScore() {
+  const Store* s = S_iroiro;
   int64_t score = s ? s->getInt("score_i", 0) : 0;
   if (score > 0) GameService_SendLeaderboardScore(score);
 }
 
-void PlatformState::GameService_SignUpComplete() {
+void PlatformRoot::GameService_SignUpComplete() {
   if (GameService_IsSignIn()) {
     GameService_UnlockAchievementDone();
     return;
@@ -141,17 +161,17 @@ void PlatformState::GameService_SignUpComplete() {
   if (gc && gamesAdapter().isSupported() && gamesAdapter().signInRemembered()) GameService_SignIn();
 }
 
-bool PlatformState::GameServices_BackKey() { return closeGamesView(self()); }
+bool PlatformRoot::GameServices_BackKey() { return closeGamesView(*this); }
 
-void PlatformState::onSignInError() {
+void PlatformRoot::onSignInError() {
   gc->removeEventListener("signInComplete");
   gc->removeEventListener("signInError");
   if (GameServices_reserveCommand == Command_GameServices_None) return;
   GameServices_reserveCommand = Command_GameServices_None;
-  GameRoot& r = self();
-  if (Clip* dialog = r.find("error_dialog")) {
+  PlatformRoot& r = *this;
+  if (Clip* dialog = r.clip().find("error_dialog")) {
     dialog->gotoAndStop("on");
-    if (auto* t = r.findAs<TextField>("error_dialog.error_txt")) t->text = ErrorMessage_Network;
+    if (auto* t = r.clip().findAs<TextField>("error_dialog.error_txt")) t->text = ErrorMessage_Network;
   }
 }
 
@@ -166,16 +186,16 @@ std::string PlatformState::GameServices_GetAchievementCode(int index) {
   return achievementArr[static_cast<size_t>(index)];
 }
 
-uint64_t PlatformState::pendingAchievements() const {
-  const Store* s = self().S_iroiro;
+uint64_t PlatformRoot::pendingAchievements() const {
+  const Store* s = S_iroiro;
   return static_cast<uint64_t>(pendingWord(s, kPendingLow)) | (static_cast<uint64_t>(pendingWord(s, kPendingHigh)) << 32);
 }
 
-void PlatformState::GameService_EarnAchievement(const std::string& id) {
-  GameRoot& r = self();
+void PlatformRoot::GameService_EarnAchievement(const std::string& id) {
+  PlatformRoot& r = *this;
   int index = GameServices_GetAchievementIndex(id);
   if (index < 0) {
-    if (r.stage()) r.stage()->diagnostics().trace("achievement \"" + id + "\" is not one of the game's; nothing recorded");
+    trace(r, "achievement \"" + id + "\" is not one of the game's; nothing recorded");
     return;
   }
   const char* key = index < NumMax_flag ? kPendingLow : kPendingHigh;
@@ -184,8 +204,8 @@ void PlatformState::GameService_EarnAchievement(const std::string& id) {
   GameService_UnlockAchievementDone();
 }
 
-void PlatformState::GameService_UnlockAchievementDone() {
-  GameRoot& r = self();
+void PlatformRoot::GameService_UnlockAchievementDone() {
+  PlatformRoot& r = *this;
   if (!GameService_IsSignIn() || GameServices_SendedUnlockAchivement) return;
   uint32_t low = pendingWord(r.S_iroiro, kPendingLow), high = pendingWord(r.S_iroiro, kPendingHigh);
   if (low == 0 && high == 0) return;
@@ -196,7 +216,7 @@ void PlatformState::GameService_UnlockAchievementDone() {
     const char* key = index < NumMax_flag ? kPendingLow : kPendingHigh;
     uint32_t bits = (index < NumMax_flag ? low : high) & ~(1u << (index % NumMax_flag));
     r.set_unflushed_F(r.S_iroiro, key, int64_t{bits});
-    if (r.stage()) r.stage()->diagnostics().trace("pending achievement bit " + std::to_string(index) + " names no achievement; dropped");
+    trace(r, "pending achievement bit " + std::to_string(index) + " names no achievement; dropped");
     GameService_UnlockAchievementDone();
     return;
   }
@@ -209,8 +229,8 @@ void PlatformState::GameService_UnlockAchievementDone() {
   gc->submitAchievement(code, 0);
 }
 
-void PlatformState::onAchievementReported(bool confirmed) {
-  GameRoot& r = self();
+void PlatformRoot::onAchievementReported(bool confirmed) {
+  PlatformRoot& r = *this;
   gc->removeEventListener("achievementsComplete");
   gc->removeEventListener("achievementsError");
   GameServices_SendedUnlockAchivement = false;
@@ -224,7 +244,7 @@ void PlatformState::onAchievementReported(bool confirmed) {
   GameService_UnlockAchievementDone();
 }
 
-void PlatformState::openView(int command) {
+void PlatformRoot::openView(int command) {
   if (!gc) return;
   if (!gc->authenticated()) {
     GameServices_reserveCommand = command;
@@ -235,38 +255,38 @@ void PlatformState::openView(int command) {
   else gc->showLeaderboards(leaderboard_total_score);
 }
 
-void PlatformState::GameService_ShowAchievement() { openView(Command_GameServices_ShowAchievement); }
-void PlatformState::GameService_ShowLeaderboard() { openView(Command_GameServices_ShowLeaderBoard); }
+void PlatformRoot::GameService_ShowAchievement() { openView(Command_GameServices_ShowAchievement); }
+void PlatformRoot::GameService_ShowLeaderboard() { openView(Command_GameServices_ShowLeaderBoard); }
 
 void PlatformState::GameService_SendLeaderboardScore(long long score) {
   if (GameService_IsSignIn()) gc->submitLeaderboard(leaderboard_total_score, static_cast<double>(score));
 }
 
-void PlatformState::GameServices_ShowGooglePlayBtn() {
-  if (Clip* btn = self().child("GooglePlay_btn")) btn->gotoAndStop(GameService_IsSignIn() ? "out" : "on");
+void PlatformRoot::GameServices_ShowGooglePlayBtn() {
+  if (Clip* btn = clip().child("GooglePlay_btn")) btn->gotoAndStop(GameService_IsSignIn() ? "out" : "on");
 }
 
 // --- sharing --------------------------------------------------------------------------
 
-std::vector<uint8_t> PlatformState::ScreenShot() {
-  GameRoot& r = self();
-  return shooter_ ? shooter_->shoot(r) : std::vector<uint8_t>{};
+std::vector<uint8_t> PlatformRoot::ScreenShot() {
+  PlatformRoot& r = *this;
+  return shooter_ ? shooter_->shoot(r.clip()) : std::vector<uint8_t>{};
 }
 
-void PlatformState::SNS_SendTwitter(const std::string& message) {
-  GameRoot& r = self();
+void PlatformRoot::SNS_SendTwitter(const std::string& message) {
+  PlatformRoot& r = *this;
   std::vector<uint8_t> png = ScreenShot();
-  if (png.empty() && r.stage()) r.stage()->diagnostics().trace("share: the screenshot could not be drawn");
+  if (png.empty()) trace(r, "share: the screenshot could not be drawn");
   r.sharing().share(message, png);
   SNS_Complete();
 }
 
-void PlatformState::SNS_Complete() {
-  GameRoot& r = self();
-  if (!r.stage() || !r.S_iroiro) return;
-  std::string today = r.stage()->clock().localDateText();
+void PlatformRoot::SNS_Complete() {
+  PlatformRoot& r = *this;
+  if (!r.clip().stage() || !r.S_iroiro) return;
+  std::string today = r.clip().stage()->clock().localDateText();
   if (r.S_iroiro->getText("tweet_day") != today) {
-    r.coin_get_F(1, "tweet", r);
+    r.coin_get_F(1, "tweet", r.clip());
     r.save_F(r.S_iroiro, "tweet_day", today);
   }
 }
@@ -331,51 +351,51 @@ std::string PlatformState::GetUrl_Agreement() const {
   }
 }
 
-void PlatformState::openUrl(const std::string& url) {
-  GameRoot& r = self();
+void PlatformRoot::openUrl(const std::string& url) {
+  PlatformRoot& r = *this;
   if (url.empty()) {
-    if (r.stage()) r.stage()->diagnostics().trace("no address to open for this connection type");
+    trace(r, "no address to open for this connection type");
     return;
   }
   if (r.env().openUrl) r.env().openUrl(url);
 }
 
-void PlatformState::OpenWeb_tamsu() {
-  self().se_F("egg_go");
+void PlatformRoot::OpenWeb_tamsu() {
+  se_F("egg_go");
   openUrl(web.portalHome());
-  self().GameService_UnlockAchievement(achievement_go_to_tamsu);
+  GameService_UnlockAchievement(achievement_go_to_tamsu);
 }
 
-void PlatformState::OpenWeb_pelinor() {
-  self().se_F("egg_go");
+void PlatformRoot::OpenWeb_pelinor() {
+  se_F("egg_go");
   openUrl(web.makerHome());
-  self().GameService_UnlockAchievement(achievement_go_to_pelinor);
+  GameService_UnlockAchievement(achievement_go_to_pelinor);
 }
 
-void PlatformState::OpenWeb_quorvith() {
-  self().se_F("egg_go");
-  openUrl(web.designerSite(self().lang_i));
-  self().GameService_UnlockAchievement(achievement_go_to_quorvith);
+void PlatformRoot::OpenWeb_quorvith() {
+  se_F("egg_go");
+  openUrl(web.designerSite(lang_i));
+  GameService_UnlockAchievement(achievement_go_to_quorvith);
 }
 
 // The caller (the other-menu list) plays the sound.
-void PlatformState::OpenWeb_review() { openUrl(MakeURL_Real(Url_Reivew())); }
-void PlatformState::OpenWeb_agreement() { openUrl(GetUrl_Agreement()); }
+void PlatformRoot::OpenWeb_review() { openUrl(MakeURL_Real(Url_Reivew())); }
+void PlatformRoot::OpenWeb_agreement() { openUrl(GetUrl_Agreement()); }
 
-std::vector<std::pair<std::string, std::string>> PlatformState::inquiryFields() const {
+std::vector<std::pair<std::string, std::string>> PlatformRoot::inquiryFields() const {
   std::vector<std::pair<std::string, std::string>> f;
-  f.emplace_back("game_id", self().game_id);
+  f.emplace_back("game_id", game_id);
   if (std::string model = GetDeviceName(); model != "unknown") f.emplace_back("entry_model", model);
   if (std::string os = GetOsName(); os != "unknown") f.emplace_back("entry_os", os);
   f.emplace_back("entry_appli", GetApplicationVersion());
   return f;
 }
 
-void PlatformState::OpenInquiryForm() {
-  GameRoot& r = self();
+void PlatformRoot::OpenInquiryForm() {
+  PlatformRoot& r = *this;
   std::string address = MakeURL_Inquiry(Url_Inquiry());
   if (address.empty()) {
-    if (r.stage()) r.stage()->diagnostics().trace("inquiry: no form address for this connection type");
+    trace(r, "inquiry: no form address for this connection type");
     return;
   }
   std::filesystem::path dir = r.env().dataDir.empty() ? defaultDataDir() : r.env().dataDir;
@@ -386,7 +406,7 @@ void PlatformState::OpenInquiryForm() {
   out << postFormPage(address, inquiryFields());
   out.close();
   if (!out) {
-    if (r.stage()) r.stage()->diagnostics().trace("inquiry: cannot write " + page.string());
+    trace(r, "inquiry: cannot write " + page.string());
     return;
   }
   openUrl("file://" + std::filesystem::absolute(page, ec).string());

@@ -1,8 +1,9 @@
 #include "platform/score_panel.h"
 
-#include "game/game_root.h"
 #include "core/letterbox.h"
 #include "core/ui_parts.h"
+#include "platform/platform_root.h"
+#include "platform/sharing.h"
 #include "runtime/stage.h"
 
 namespace velk {
@@ -84,15 +85,15 @@ namespace {
 
 // A dialog, the how-to pages or a panel of the other menu is open: their
 // close buttons sit where the share button would.
-bool shareCovered(GameRoot& r) {
+bool shareCovered(PlatformRoot& r) {
   std::string_view s = toText(r.game_joutai);
   if (s == "dialog" || s == "dialog_title" || s.substr(0, 7) == "sonota_") return true;
-  if (r.how_to_on == 1) return true;
-  if (Clip* how = r.find("footer.how_to"); how && (how->currentLabel() == "on" || how->currentLabel() == "off"))
+  if (r.howToOpen()) return true;
+  if (Clip* how = r.clip().find("footer.how_to"); how && (how->currentLabel() == "on" || how->currentLabel() == "off"))
     return true;
-  if (Clip* reward = r.find("coin_get_panel"); reward && reward->currentLabel() != "stay") return true;
+  if (Clip* reward = r.clip().find("coin_get_panel"); reward && reward->currentLabel() != "stay") return true;
   for (const char* d : {"error_dialog", "ok_dialog"})
-    if (Clip* c = r.find(d); c && c->currentLabel() == "on") return true;
+    if (Clip* c = r.clip().find(d); c && c->currentLabel() == "on") return true;
   return false;
 }
 
@@ -118,7 +119,7 @@ void ScorePanel::armShare(bool on) {
 
 void ScorePanel::up(const char* off) {
   tweet_on = 1;
-  if (gameRoot(*this).tweet_ok == 0) gotoAndPlay(off);
+  if (platformRoot(*this).tweet_ok == 0) gotoAndPlay(off);
   else hold();
   armShare(true);
 }
@@ -127,20 +128,20 @@ void ScorePanel::backModestIfCapsule() {
   if (!gacha_on) return;
   gacha_on = false;
   setScoreColour(kColourModest);
-  gameRoot(*this).tweet_joutai = "hikaeme";
+  platformRoot(*this).tweet_joutai = "hikaeme";
   gotoAndPlay("hikaeme_on");
 }
 
 void ScorePanel::capsuleOpened() {
   std::string_view at = currentLabel();
   if (at != "hakkiri_on" && at != "coin_get_on") return;
-  gameRoot(*this).tweet_joutai = "hikaeme";
+  platformRoot(*this).tweet_joutai = "hikaeme";
   gacha_on = true;
   gotoAndPlay(at == "hakkiri_on" ? "hakkiri_off" : "coin_get_off");
 }
 
 void ScorePanel::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = platformRoot(*this);
   switch (frame) {
     case 1: {
       gacha_on = false;
@@ -149,7 +150,7 @@ void ScorePanel::cue(int frame) {
       t_bun_Hashtag = r.SnsHashtag_AppName + " " + (r.lang_i == "ja" ? r.SnsHashtag_Tamsu : r.SnsHashtag_Tamsu_en);
       letterboxShift(*this, r, ScreenEdge::TopRight);
       at("score_i").mouseEnabled = false;
-      onEnterFrame([this] { cover(shareCovered(gameRoot(*this))); });
+      onEnterFrame([this] { cover(shareCovered(platformRoot(*this))); });
       gotoAndStop("stay");
       break;
     }
@@ -201,14 +202,14 @@ void ScorePanel::cue(int frame) {
 }
 
 ShareFacts ScorePanel::facts() {
-  auto& r = gameRoot(*this);
+  auto& r = platformRoot(*this);
   ShareFacts f;
   f.lang = r.lang_i;
   f.mode = toText(r.mode_i);
   f.capsuleOpen = r.gacha_on;
-  f.pictures = r.local_G_get_i;
+  f.pictures = r.picturesCollected();
   f.roundOver = r.game_owari;
-  f.panda = r.panda_ok;
+  f.panda = r.pandaEnding();
   f.bear = r.kuma_chan;
   f.maxPanels = r.t_max_i;
   f.panels = r.panel_i;
@@ -218,19 +219,13 @@ ShareFacts ScorePanel::facts() {
 }
 
 void ScorePanel::share() {
-  auto& r = gameRoot(*this);
+  auto& r = platformRoot(*this);
   ShareFacts f = facts();
   t_bun_score = shareScorePart(f.lang, f.score);
   t_bun_sub = shareSubText(f);
   t_bun_all = composeShareMessage(t_bun_title, t_bun_sub, t_bun_score, t_bun_url, t_bun_Hashtag);
   r.se_F("egg_go");
-  if (r.game_owari) {
-    if (Clip* bar = r.find("panel")) {
-      for (unsigned k = 1; k <= r.panel_i; ++k)
-        if (Clip* n = bar->find("p" + std::to_string(k) + ".junban_txt")) n->alpha = 0;
-      if (Clip* reveal = bar->child("junban_saihyouzi")) reveal->gotoAndStop("on");
-    }
-  }
+  if (r.game_owari) r.hideOrderNumbers();
   r.SNS_SendTwitter(t_bun_all);
 }
 
@@ -271,31 +266,32 @@ void ShareNotice::cue(int frame) {
   else noCue();
 }
 
-void showShareNotice(GameRoot& root, const std::string& text) {
-  if (Stage* s = root.stage()) s->addEffect(std::make_unique<ShareNotice>(text));
+void showShareNotice(PlatformRoot& root, const std::string& text) {
+  if (Stage* s = root.clip().stage()) s->addEffect(std::make_unique<ShareNotice>(text));
 }
 
 // --- the share button's control on the root ---------------------------------------------
 
-void GameRoot::tweet_on_F(const std::string& form) {
+void offerShareButton(PlatformRoot& r, const std::string& form) {
+  Stage* stage = r.clip().stage();
   if (form != "hikaeme" && form != "hakkiri") {
-    if (stage()) stage()->diagnostics().trace("tweet_on_F: unknown share look \"" + form + "\"; nothing offered");
+    if (stage) stage->diagnostics().trace("tweet_on_F: unknown share look \"" + form + "\"; nothing offered");
     return;
   }
-  tweet_ok = 1;
-  auto* panel = findAs<ScorePanel>("score_all");
+  r.tweet_ok = 1;
+  auto* panel = r.clip().findAs<ScorePanel>("score_all");
   if (panel && panel->tweet_on == 0) {
-    tweet_joutai = form;
+    r.tweet_joutai = form;
     panel->gotoAndPlay(form + "_on");
   }
 }
 
-void GameRoot::tweet_off_F() {
-  tweet_ok = 0;
-  auto* panel = findAs<ScorePanel>("score_all");
+void withdrawShareButton(PlatformRoot& r) {
+  r.tweet_ok = 0;
+  auto* panel = r.clip().findAs<ScorePanel>("score_all");
   if (panel && panel->tweet_on == 1) {
-    if (tweet_joutai == "hikaeme" || tweet_joutai == "hakkiri") panel->gotoAndPlay(tweet_joutai + "_off");
-    tweet_joutai = "off";
+    if (r.tweet_joutai == "hikaeme" || r.tweet_joutai == "hakkiri") panel->gotoAndPlay(r.tweet_joutai + "_off");
+    r.tweet_joutai = "off";
   }
 }
 

@@ -17,7 +17,7 @@
 
 namespace velk {
 
-class GameRoot;
+class PlatformRoot;
 
 // What the share message is made of.
 struct ShareFacts {
@@ -105,6 +105,12 @@ class ShareNotice : public Clip {
 };
 
 // Shows a notice on the root's stage (nothing without one).
-void showShareNotice(GameRoot& root, const std::string& text);
+void showShareNotice(PlatformRoot& root, const std::string& text);
+
+// The root's control of the share button (tweet_on_F, tweet_off_F): offered
+// in a form ("hikaeme", "hakkiri"; any other is reported and offers nothing),
+// withdrawn.
+void offerShareButton(PlatformRoot& root, const std::string& form);
+void withdrawShareButton(PlatformRoot& root);
 
 }  // namespace velk
