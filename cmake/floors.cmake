@@ -44,13 +44,6 @@ target_compile_definitions(velk_runtime PUBLIC VELK_ASSET_DIR="${VELK_ASSET_DIR}
 # (core/core_root.h).
 velk_floor(core SEES runtime LINKS velk_runtime)
 
-# Not yet on its own floor: the collection still reaches the whole GameRoot,
-# so it sees the composition root and it sees the collection (one band).
-set(VELK_BAND core online platform collection round worlds/normal worlds/secret worlds/coexistence game)
-foreach(folder collection)
-  velk_floor(${folder} SEES runtime ${VELK_BAND} LINKS velk_runtime)
-endforeach()
-
 # Floor 1: the online services, on runtime and core's shared parts; they
 # reach the root through their own view (online/online_root.h).
 velk_floor(online SEES runtime core LINKS velk_runtime velk_core)
@@ -59,7 +52,12 @@ velk_floor(online SEES runtime core LINKS velk_runtime velk_core)
 # they reach the root through their own view (platform/platform_root.h).
 velk_floor(platform SEES runtime core online LINKS velk_runtime velk_core velk_online)
 
-# Floor 2: the round engine, on runtime and the band's lower folders.
+# Floor 1: the collection (purse, picture pools, capsule draw, picture book),
+# on runtime, core, online and platform; it reaches the root through its own
+# view (collection/collection_root.h).
+velk_floor(collection SEES runtime core online platform LINKS velk_runtime velk_core velk_online velk_platform)
+
+# Floor 2: the round engine, on the floors below it.
 set(VELK_UNDER_ROUND runtime core online platform collection)
 velk_floor(round SEES ${VELK_UNDER_ROUND} LINKS velk_runtime velk_core velk_online velk_platform velk_collection)
 
@@ -70,11 +68,8 @@ endforeach()
 
 # The top floor: the composition root (GameRoot, the stage set-ups, the wiring
 # of the worlds and services).
-velk_floor(game SEES runtime ${VELK_BAND}
+velk_floor(game SEES ${VELK_UNDER_ROUND} round worlds/normal worlds/secret worlds/coexistence
            LINKS velk_worlds_normal velk_worlds_secret velk_worlds_coexistence velk_round)
-foreach(folder collection)
-  target_link_libraries(velk_${folder} PUBLIC velk_game)
-endforeach()
 
 # Everything the game is made of, for the front ends and the tests.
 add_library(velk_game_all INTERFACE)
