@@ -27,6 +27,7 @@
 #include "worlds/secret/secret_report.h"
 #include "runtime/audio.h"
 #include "runtime/looks.h"
+#include "runtime/sqlite_store.h"
 #include "runtime/stage.h"
 
 namespace velk::sim {
@@ -119,9 +120,10 @@ Round OrderPlayer::play(const std::string& order, bool last) {
   if (o.dataDir.empty()) {
     // Nothing of the run is kept: the save stores live in memory.
     env.dataDir = scratch_->path;
-    env.memoryStores = true;
+    env.stores = std::make_shared<MemoryStoreOpener>();
   } else {
     env.dataDir = o.dataDir;
+    env.stores = std::make_shared<SqliteStoreOpener>(o.dataDir);
   }
   env.f_ww = o.screenW;
   env.f_hh = o.screenH;

@@ -21,7 +21,7 @@
 #include "platform/score_panel.h"
 #include "game/round_driver.h"
 #include "round/level_marker.h"
-#include "runtime/store.h"
+#include "runtime/sqlite_store.h"
 #include "runtime/stage.h"
 
 namespace {
@@ -188,10 +188,10 @@ int main(int argc, char** argv) {
   if (!audio) std::cerr << "velk: no sound: " << audioError << '\n';
   if (report) Report::line("sounds-ready", Report::epochMs());
 
+  const std::filesystem::path saveDir = dataDir.empty() ? velk::defaultDataDir() : std::filesystem::path(dataDir);
   std::vector<std::string> problems;
-  velk::ServerConfig serverConfig = velk::loadServerConfig(
-      dataDir.empty() ? velk::defaultDataDir() : std::filesystem::path(dataDir),
-      std::getenv(velk::kServerEnvVariable), server, &problems);
+  velk::ServerConfig serverConfig =
+      velk::loadServerConfig(saveDir, std::getenv(velk::kServerEnvVariable), server, &problems);
   for (const auto& p : problems) std::cerr << "velk: " << p << '\n';
   std::unique_ptr<velk::OnlineServices> online;
 
@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
     if (report) Report::line("window-open", Report::epochMs());
     velk::GameEnv env;
     env.dataDir = dataDir;
+    env.stores = std::make_shared<velk::SqliteStoreOpener>(saveDir);
     env.f_ww = w;
     env.f_hh = h;
     env.systemLanguage = desktopLanguage();

@@ -56,13 +56,6 @@ target_compile_definitions(velk_runtime PUBLIC VELK_ASSET_DIR="${VELK_ASSET_DIR}
 # (core/core_root.h).
 velk_floor(core SEES runtime LINKS velk_runtime)
 
-# Not yet on its own floor: the collection still reaches the whole GameRoot,
-# so it sees the composition root and it sees the collection (one band).
-set(VELK_BAND core online platform collection round worlds/normal worlds/secret worlds/coexistence game)
-foreach(folder collection)
-  velk_floor(${folder} SEES runtime ${VELK_BAND} LINKS velk_runtime)
-endforeach()
-
 # Floor 1: the online services, on runtime and core's shared parts; they
 # reach the root through their own view (online/online_root.h).
 velk_floor(online SEES runtime core LINKS velk_runtime velk_core)
@@ -71,7 +64,12 @@ velk_floor(online SEES runtime core LINKS velk_runtime velk_core)
 # they reach the root through their own view (platform/platform_root.h).
 velk_floor(platform SEES runtime core online LINKS velk_runtime velk_core velk_online)
 
-# Floor 2: the round engine, on runtime and the band's lower folders.
+# Floor 1: the collection (purse, picture pools, capsule draw, picture book),
+# on runtime, core, online and platform; it reaches the root through its own
+# view (collection/collection_root.h).
+velk_floor(collection SEES runtime core online platform LINKS velk_runtime velk_core velk_online velk_platform)
+
+# Floor 2: the round engine, on the floors below it.
 set(VELK_UNDER_ROUND runtime core online platform collection)
 velk_floor(round SEES ${VELK_UNDER_ROUND} LINKS velk_runtime velk_core velk_online velk_platform velk_collection)
 
@@ -82,15 +80,8 @@ endforeach()
 
 # The top floor: the composition root (GameRoot, the stage set-ups, the wiring
 # of the worlds and services).
-velk_floor(game SEES runtime ${VELK_BAND}
+velk_floor(game SEES ${VELK_UNDER_ROUND} round worlds/normal worlds/secret worlds/coexistence
            LINKS velk_worlds_normal velk_worlds_secret velk_worlds_coexistence velk_round)
-foreach(folder collection)
-  target_link_libraries(velk_${folder} PUBLIC velk_game)
-  # The band links in a cycle. A test standing on a floor below the top
-  # enters it there, not at the composition root, and needs a third scan of
-  # it to find what the band's folders need of each other.
-  set_property(TARGET velk_${folder} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
-endforeach()
 
 # Everything the game is made of, for the front ends and the tests.
 add_library(velk_game_all INTERFACE)

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "collection/capsule_machine.h"
+#include "collection/collection_root.h"
 #include "collection/picture_book.h"
 #include "collection/picture_book_effects.h"
 #include "collection/picture_book_picture.h"
-#include "game/game_root.h"
 #include "runtime/stage.h"
 
 namespace velk {
@@ -45,7 +45,7 @@ CapsuleBox::CapsuleBox() : Clip(kFrames) {
 }
 
 void CapsuleBox::choose() {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   Random& random = stage()->random();
   choice_ = {};
   if (!r.local_normal_saishoArr_mada.empty()) {
@@ -69,7 +69,7 @@ void CapsuleBox::choose() {
 }
 
 void CapsuleBox::book() {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   Store* s = r.S_iroiro;
   const int n = pictureNumber(choice_.name);
 
@@ -83,9 +83,9 @@ void CapsuleBox::book() {
     ++r.local_G_get_i;
     r.save_F(s, "G_get_i", int64_t{r.local_G_get_i});
   }
-  r.score_mugen_F(isNew ? r.scoreNewGacha : r.scoreSpentGacha);
+  r.addScore(isNew ? r.scoreNewGacha : r.scoreSpentGacha);
   if (r.local_G_get_i == 100 && r.cong_lvl() != 3) {
-    r.score_mugen_F(r.scoreCong_gacha);
+    r.addScore(r.scoreCong_gacha);
     r.save_F(s, "cong_lvl", int64_t{3});
   }
 
@@ -129,7 +129,7 @@ void CapsuleBox::book() {
 }
 
 void CapsuleBox::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   switch (frame) {
     case 1:
       hamekomi_ok = false;

@@ -1,7 +1,7 @@
 #include "collection/capsule_machine.h"
 
+#include "collection/collection_root.h"
 #include "collection/picture_book.h"
-#include "game/game_root.h"
 #include "core/ui_parts.h"
 #include "runtime/stage.h"
 
@@ -39,13 +39,13 @@ CapsuleBackdrop::CapsuleBackdrop() : Clip(kFrames) {
   mouseChildren = false;
 }
 
-std::string CapsuleBackdrop::stateFor(GameRoot& r) {
+std::string CapsuleBackdrop::stateFor(CollectionRoot& r) {
   if (r.local_G_get_i < 100) return "h" + std::to_string(r.local_G_get_i / 10);
   r.wakimichi_check_F();
   return r.wakimichi_nokori > 0 ? "h9" : "h10";
 }
 
-void CapsuleBackdrop::enterState(GameRoot& r) {
+void CapsuleBackdrop::enterState(CollectionRoot& r) {
   const std::string state = stateFor(r);
   // A goto to the frame it stands on would enter nothing.
   if (currentFrame() == frameOf(state)) gotoAndStop("h0");
@@ -53,7 +53,7 @@ void CapsuleBackdrop::enterState(GameRoot& r) {
 }
 
 void CapsuleBackdrop::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   if (frame == 1) {
     gotoAndStop(stateFor(r));
     return;
@@ -79,7 +79,7 @@ OpenArrow::OpenArrow() : Clip(kFrames) {
 }
 
 void OpenArrow::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -118,7 +118,7 @@ CapsuleMachine::CapsuleMachine() : Clip(kFrames) {
 
 void CapsuleMachine::armClose() {
   at("close_btn").listen([this] {
-    auto& r = gameRoot(*this);
+    auto& r = collectionRoot(*this);
     disarmClose();
     r.se_F("f_push");
     r.gacha_close_F();
@@ -134,7 +134,7 @@ void CapsuleMachine::armOpen() {
 void CapsuleMachine::disarmOpen() { at("yazirushi").at("open_btn").stopListening(); }
 
 void CapsuleMachine::startDraw() {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   disarmOpen();
   if (auto* book = dynamic_cast<PictureBook*>(parent() ? parent()->child("page") : nullptr)) {
     if (book->daburi_state) book->daburi_org_F();
@@ -151,7 +151,7 @@ void CapsuleMachine::startDraw() {
 }
 
 void CapsuleMachine::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");

@@ -18,10 +18,10 @@ class CapsuleBackdrop : public Clip {
   CapsuleBackdrop();
   // The state for the pictures collected now ("h9" at 100 while a side-path
   // scene is unseen).
-  static std::string stateFor(class GameRoot& r);
+  static std::string stateFor(class CollectionRoot& r);
   // Enters the state for the pictures collected now, also when it shows it
   // already, so that every draw unlocks the achievement of its tens again.
-  void enterState(class GameRoot& r);
+  void enterState(class CollectionRoot& r);
 
  protected:
   void cue(int frame) override;

@@ -3,9 +3,9 @@
 #include "collection/capsule_box.h"
 #include "collection/capsule_machine.h"
 #include "collection/coins.h"
+#include "collection/collection_root.h"
 #include "collection/picture_book.h"
 #include "collection/picture_book_hint.h"
-#include "game/game_root.h"
 #include "platform/score_panel.h"
 #include "runtime/stage.h"
 
@@ -13,8 +13,8 @@ namespace velk {
 
 namespace {
 
-void armCapsuleButton(GameRoot& r, bool on) {
-  auto* display = dynamic_cast<CoinDisplay*>(r.find("coin_all"));
+void armCapsuleButton(CollectionRoot& r, bool on) {
+  auto* display = dynamic_cast<CoinDisplay*>(r.clip().find("coin_all"));
   if (!display) return;
   if (on) display->armCapsuleButton();
   else display->at("gacha_btn").stopListening();
@@ -36,7 +36,7 @@ CapsuleScreen::CapsuleScreen() : Clip(kFrames) {
 }
 
 void CapsuleScreen::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   switch (frame) {
     case 1:
       gotoAndStop("stay");
@@ -49,13 +49,14 @@ void CapsuleScreen::cue(int frame) {
       at("page").gotoAndStop("on");
       at("gacha").gotoAndStop("on");
       for (const char* away : {"all", "panel"})
-        if (Clip* c = r.find(away)) {
+        if (Clip* c = r.clip().find(away)) {
           c->x = -1000;
           c->visible = false;
         }
       stage()->setFrameRate(r.fps_org);
-      if (Clip* skip = r.find("footer.f_skip"); skip && skip->currentLabel() == "on_push") skip->gotoAndStop("on");
-      r.at("footer.retry").gotoAndStop("on");
+      if (Clip* skip = r.clip().find("footer.f_skip"); skip && skip->currentLabel() == "on_push")
+        skip->gotoAndStop("on");
+      r.clip().at("footer.retry").gotoAndStop("on");
       break;
     }
     case 19:
@@ -76,30 +77,31 @@ void CapsuleScreen::cue(int frame) {
 
 // --- opening and closing ------------------------------------------------------------------
 
-void GameRoot::gacha_on_F() {
+void CollectionRoot::gacha_on_F() {
+  Clip& root = clip();
   game_joutai = GameJoutai::gacha;
   se_F("egg_go");
-  at("footer.gacha_all").gotoAndStop("on");
+  root.at("footer.gacha_all").gotoAndStop("on");
   // A share button that stands out steps back and returns modest.
-  if (auto* score = findAs<ScorePanel>("score_all")) score->capsuleOpened();
+  if (auto* score = root.findAs<ScorePanel>("score_all")) score->capsuleOpened();
   gacha_on = true;
   gacha_fps_on_F();
   armCapsuleButton(*this, false);
-  if (Clip* display = find("coin_all"); display && display->currentLabel() == "gacha_on")
+  if (Clip* display = root.find("coin_all"); display && display->currentLabel() == "gacha_on")
     display->gotoAndPlay("gacha_off");
 }
 
-void CapsuleState::gacha_close_F() {
-  auto& r = static_cast<GameRoot&>(*this);
-  if (Clip* all = r.find("all")) {
-    all->x = r.all_x;
+void CollectionRoot::gacha_close_F() {
+  Clip& root = clip();
+  if (Clip* all = root.find("all")) {
+    all->x = worldRestX();
     all->visible = true;
   }
-  if (Clip* panel = r.find("panel")) {
-    panel->x = r.panel_x;
+  if (Clip* panel = root.find("panel")) {
+    panel->x = panelBarRestX();
     panel->visible = true;
   }
-  r.at("footer.gacha_all").gotoAndStop("off");
+  root.at("footer.gacha_all").gotoAndStop("off");
 }
 
 }  // namespace velk

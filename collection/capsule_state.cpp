@@ -4,9 +4,9 @@
 #include <charconv>
 
 #include "collection/capsule_box.h"
+#include "collection/collection_root.h"
 #include "collection/picture_book.h"
 #include "collection/picture_book_picture.h"
-#include "game/game_root.h"
 #include "runtime/stage.h"
 
 namespace velk {
@@ -35,28 +35,25 @@ bool isSidePathPicture(std::string_view name) {
   return std::find(std::begin(kSidePathPictures), std::end(kSidePathPictures), name) != std::end(kSidePathPictures);
 }
 
-int CapsuleState::getCount(int n) const {
-  const auto& r = static_cast<const GameRoot&>(*this);
-  if (n < 1 || static_cast<size_t>(n) > r.local_getArr.size()) return 0;
-  return static_cast<int>(r.local_getArr[n - 1]);
+int CollectionRoot::getCount(int n) const {
+  if (n < 1 || static_cast<size_t>(n) > local_getArr.size()) return 0;
+  return static_cast<int>(local_getArr[n - 1]);
 }
 
-void CapsuleState::gacha_fps_on_F() { static_cast<GameRoot&>(*this).set_fps_org_F(CoreState::fps_secret); }
+void CollectionRoot::gacha_fps_on_F() { set_fps_org_F(CoreState::fps_secret); }
 
-void CapsuleState::gacha_fps_off_F() {
-  auto& r = static_cast<GameRoot&>(*this);
-  r.set_fps_org_F(r.mode_i == GameMode::tsuujou ? CoreState::fps_normal : CoreState::fps_secret);
+void CollectionRoot::gacha_fps_off_F() {
+  set_fps_org_F(mode_i == GameMode::tsuujou ? CoreState::fps_normal : CoreState::fps_secret);
 }
 
-void CapsuleState::wakimichi_check_F() {
-  auto& r = static_cast<GameRoot&>(*this);
+void CollectionRoot::wakimichi_check_F() {
   int unseen = 0;
   for (const char* name : kSidePathPictures)
-    if (!r.S_iroiro || !r.S_iroiro->getBool(std::string("waki_") + name)) ++unseen;
-  r.wakimichi_nokori = unseen;
+    if (!S_iroiro || !S_iroiro->getBool(std::string("waki_") + name)) ++unseen;
+  wakimichi_nokori = unseen;
 }
 
-void CapsuleState::get_hantei_F(const std::string& name, PictureClip& clip) {
+void CollectionRoot::get_hantei_F(const std::string& name, PictureClip& clip) {
   clip.gotoAndStop(getCount(pictureNumber(name)) == 0 ? "stay" : "on");
   if (!clip.wakimichi_on) {
     clip.mouseEnabled = false;
@@ -64,12 +61,12 @@ void CapsuleState::get_hantei_F(const std::string& name, PictureClip& clip) {
   }
 }
 
-void CapsuleState::G_panel_F(Clip& clip) {
+void CollectionRoot::G_panel_F(Clip& clip) {
   G_panel_MC = clip.handle();
   clip.gotoAndStop("non");
 }
 
-void CapsuleState::saido0_F(Clip& clip, double level) {
+void CollectionRoot::saido0_F(Clip& clip, double level) {
   // Each of red, green and blue becomes a third of their sum plus 100 x level:
   // grey, and darker for a negative level.
   clip.grey = 1;
@@ -79,18 +76,16 @@ void CapsuleState::saido0_F(Clip& clip, double level) {
   }
 }
 
-void CapsuleState::hint_F(Clip& tapped) {
-  auto& r = static_cast<GameRoot&>(*this);
-  auto* book = dynamic_cast<PictureBook*>(r.find(std::string(kScreen) + ".page"));
-  if (r.gacha_chu || (book && (book->swipe_chu || book->scroll_chu))) return;
-  r.se_F("egg_go");
-  r.at(std::string(kScreen) + ".hint_w").gotoAndStop(tapped.name());
+void CollectionRoot::hint_F(Clip& tapped) {
+  auto* book = dynamic_cast<PictureBook*>(clip().find(std::string(kScreen) + ".page"));
+  if (gacha_chu || (book && (book->swipe_chu || book->scroll_chu))) return;
+  se_F("egg_go");
+  clip().at(std::string(kScreen) + ".hint_w").gotoAndStop(tapped.name());
 }
 
-void CapsuleState::hamekomi_owari_F() {
-  auto& r = static_cast<GameRoot&>(*this);
-  r.at(std::string(kScreen) + ".box").gotoAndPlay("owari");
-  if (auto* book = dynamic_cast<PictureBook*>(r.find(std::string(kScreen) + ".page"))) book->armInput();
+void CollectionRoot::hamekomi_owari_F() {
+  clip().at(std::string(kScreen) + ".box").gotoAndPlay("owari");
+  if (auto* book = dynamic_cast<PictureBook*>(clip().find(std::string(kScreen) + ".page"))) book->armInput();
 }
 
 }  // namespace velk

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/game_root.h"
+#include "collection/collection_root.h"
 #include "core/letterbox.h"
 #include "core/ui_parts.h"
 #include "runtime/stage.h"
@@ -21,9 +21,8 @@ CoinGetPanel* owningPanel(Clip& c) {
 
 // --- the purse -------------------------------------------------------------------
 
-void CoinState::coin_get_F(unsigned amount, const std::string& kind, Clip& caller) {
-  auto& r = static_cast<GameRoot&>(*this);
-  auto* panel = dynamic_cast<CoinGetPanel*>(r.find("coin_get_panel"));
+void CollectionRoot::coin_get_F(unsigned amount, const std::string& kind, Clip& caller) {
+  auto* panel = dynamic_cast<CoinGetPanel*>(clip().find("coin_get_panel"));
   if (!panel) return;
   panel->coin_i = amount;
   panel->mc = caller.handle();
@@ -31,12 +30,11 @@ void CoinState::coin_get_F(unsigned amount, const std::string& kind, Clip& calle
   panel->gotoAndPlay(kind == "tweet" ? "on_tweet" : "on");
 }
 
-void CoinState::coin_zou_F(int amount) {
-  auto& r = static_cast<GameRoot&>(*this);
+void CollectionRoot::coin_zou_F(int amount) {
   long long purse = static_cast<long long>(local_G_coin_i) + amount;
   local_G_coin_i = static_cast<unsigned>(std::max(0LL, purse));
-  r.save_F(r.S_iroiro, "G_coin_i", int64_t{local_G_coin_i});
-  if (auto* display = dynamic_cast<CoinDisplay*>(r.find("coin_all"))) display->showPurse();
+  save_F(S_iroiro, "G_coin_i", int64_t{local_G_coin_i});
+  if (auto* display = dynamic_cast<CoinDisplay*>(clip().find("coin_all"))) display->showPurse();
 }
 
 // --- CoinGetPanel ---------------------------------------------------------------------
@@ -58,7 +56,7 @@ void CoinGetPanel::setMouse(bool on) {
 }
 
 void CoinGetPanel::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   switch (frame) {
     case 1:
       letterboxShift(*this, r, ScreenEdge::Bottom);
@@ -99,7 +97,7 @@ void CoinGetPanel::cue(int frame) {
     case 36: {
       r.se_F("coin_get");
       if (auto* n = at("coin_w").atAs<TextField>("n_txt")) n->text = std::to_string(coin_i);
-      if (auto* display = r.atAs<CoinDisplay>("coin_all")) display->showPurse();
+      if (auto* display = r.clip().atAs<CoinDisplay>("coin_all")) display->showPurse();
       break;
     }
     case 44:
@@ -188,15 +186,15 @@ CoinDisplay::CoinDisplay() : Clip(45) {
 }
 
 void CoinDisplay::showPurse() {
-  if (auto* t = atAs<TextField>("coin_i_txt")) t->text = std::to_string(gameRoot(*this).local_G_coin_i);
+  if (auto* t = atAs<TextField>("coin_i_txt")) t->text = std::to_string(collectionRoot(*this).local_G_coin_i);
 }
 
 void CoinDisplay::armCapsuleButton() {
   at("gacha_btn").listen([this] {
-    auto& root = gameRoot(*this);
+    auto& root = collectionRoot(*this);
     root.gacha_on_F();
     for (const char* item : {"footer.toiawase", "footer.hikitsugi", "footer.how_to", "footer.sonota"})
-      root.at(item).gotoAndStop("stay");
+      root.clip().at(item).gotoAndStop("stay");
   });
 }
 
@@ -206,7 +204,7 @@ void CoinDisplay::setTextColour(uint32_t rgb) {
 }
 
 void CoinDisplay::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   switch (frame) {
     case 1:
       showPurse();

@@ -6,8 +6,8 @@
 #include "collection/capsule_box.h"
 #include "collection/capsule_machine.h"
 #include "collection/capsule_state.h"
+#include "collection/collection_root.h"
 #include "collection/picture_book_picture.h"
-#include "game/game_root.h"
 #include "core/ui_parts.h"
 #include "runtime/stage.h"
 
@@ -101,7 +101,7 @@ PictureBook::PictureBook() : Clip(kFrames) {
 int PictureBook::currentPage() const { return std::max(1, pageNumber(p_C_now)); }
 
 void PictureBook::readPages() {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   if (!r.S_iroiro) return;
   std::string c = r.S_iroiro->getText("G_page_C", "p1");
   int k = pageNumber(c);
@@ -117,7 +117,7 @@ void PictureBook::readPages() {
 }
 
 void PictureBook::savePages() {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   r.save_F(r.S_iroiro, "G_page_C", p_C_now);
   r.save_F(r.S_iroiro, "G_page_L", p_L_now);
   r.save_F(r.S_iroiro, "G_page_R", p_R_now);
@@ -160,7 +160,7 @@ void PictureBook::cue(int frame) {
         swipe_chu = scroll_chu = false;
         motion_ = false;
         speed = speed_org;
-        gameRoot(*this).stage_quality = "best";
+        collectionRoot(*this).stage_quality = "best";
         savePages();
       }
       daburi_state = false;
@@ -202,7 +202,7 @@ void PictureBook::startMove(int direction, double startSpeed) {
 
 void PictureBook::swipe_F(int offset) {
   if (offset != 1 && offset != -1) return;
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   auto* machine = dynamic_cast<CapsuleMachine*>(parent() ? parent()->child("gacha") : nullptr);
   if (r.gacha_open_ready && machine) machine->disarmOpen();
   if (machine) machine->disarmClose();
@@ -232,7 +232,7 @@ void PictureBook::swipeFrame() {
   // The first frame after the move.
   clearEnterFrame();
   motion_ = false;
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   showCurrent();
   r.stage_quality = "best";
   speed = speed_org;
@@ -248,7 +248,7 @@ void PictureBook::swipeFrame() {
 }
 
 void PictureBook::scroll_F(int k) {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   const int pos = currentPage() - k;
   if (k < 1 || k > p_max || pos == 0) {
     // Nothing to turn to: the draw goes on at once.
@@ -286,7 +286,7 @@ void PictureBook::scrollFrame() {
   // The first frame after the last step.
   clearEnterFrame();
   motion_ = false;
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   r.stage_quality = "best";
   speed = speed_org;
   savePages();
@@ -294,7 +294,7 @@ void PictureBook::scrollFrame() {
 }
 
 void PictureBook::daburi_org_F() {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   Clip* page = at("CCC").child("pp" + p_C_now);
   auto* bookPage = dynamic_cast<BookPage*>(page);
   if (!bookPage) return;

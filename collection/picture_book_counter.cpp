@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "collection/collection_root.h"
 #include "collection/picture_book_effects.h"
-#include "game/game_root.h"
 #include "core/ui_parts.h"
 
 namespace velk {
@@ -12,7 +12,7 @@ namespace {
 
 int countOfPictureAbove(const Clip& c) {
   for (const Clip* p = c.parent(); p; p = p->parent())
-    if (int n = pictureNumber(p->name())) return gameRoot(const_cast<Clip&>(*p)).getCount(n);
+    if (int n = pictureNumber(p->name())) return collectionRoot(const_cast<Clip&>(*p)).getCount(n);
   return 0;
 }
 
@@ -60,7 +60,7 @@ void CountDigits::showDigits(bool onesNow, bool tensNow) {
 }
 
 void CountDigits::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   auto* counter = dynamic_cast<DuplicateCounter*>(parent());
   auto digit = [this](const char* name) { return dynamic_cast<CountDigit*>(child(name)); };
   const int n = count();
@@ -143,7 +143,7 @@ DuplicateCounter::DuplicateCounter(bool layoutB)
 int DuplicateCounter::count() const { return countOfPictureAbove(*this); }
 
 void DuplicateCounter::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   // The count shows only while the duplicate view is on or a draw counts up.
   auto showCount = [this](bool on) {
     if (Clip* digits = child("suuzi")) digits->visible = on;

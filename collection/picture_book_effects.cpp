@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/game_root.h"
+#include "collection/collection_root.h"
 #include "runtime/stage.h"
 
 namespace velk {
@@ -45,10 +45,10 @@ void spawn(Clip& root, double x, double y) {
 
 }  // namespace
 
-void CapsuleState::dupli_basun(double x, double y) { spawn<BASUN>(static_cast<GameRoot&>(*this), x, y); }
-void CapsuleState::dupli_basun1_2(double x, double y) { spawn<BASUN1_2>(static_cast<GameRoot&>(*this), x, y); }
-void CapsuleState::dupli_basun2_1(double x, double y) { spawn<BASUN2_1>(static_cast<GameRoot&>(*this), x, y); }
-void CapsuleState::dupli_basun2_2(double x, double y) { spawn<BASUN2_2>(static_cast<GameRoot&>(*this), x, y); }
+void CollectionRoot::dupli_basun(double x, double y) { spawn<BASUN>(clip(), x, y); }
+void CollectionRoot::dupli_basun1_2(double x, double y) { spawn<BASUN1_2>(clip(), x, y); }
+void CollectionRoot::dupli_basun2_1(double x, double y) { spawn<BASUN2_1>(clip(), x, y); }
+void CollectionRoot::dupli_basun2_2(double x, double y) { spawn<BASUN2_2>(clip(), x, y); }
 
 PuffSpawner::PuffSpawner(Kind kind) : Clip(1), kind_(kind) {
   mouseEnabled = false;
@@ -63,8 +63,8 @@ PuffSpawner::PuffSpawner(Kind kind) : Clip(1), kind_(kind) {
 
 void PuffSpawner::cue(int frame) {
   if (frame != 1) return noCue();
-  auto& r = gameRoot(*this);
-  Point at = r.globalToLocal(localToGlobal({0, 0}));
+  auto& r = collectionRoot(*this);
+  Point at = r.clip().globalToLocal(localToGlobal({0, 0}));
   switch (kind_) {
     case Kind::Basun: r.dupli_basun(at.x, at.y); break;
     case Kind::Basun1_2: r.dupli_basun1_2(at.x, at.y); break;

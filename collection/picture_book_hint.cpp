@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/game_root.h"
+#include "collection/collection_root.h"
 #include "core/ui_parts.h"
 #include "runtime/diagnostics.h"
 #include "runtime/stage.h"
@@ -80,7 +80,7 @@ void HintWindow::cue(int frame) {
       }
       visible = true;
       listen([this] {
-        gameRoot(*this).se_F("f_push");
+        collectionRoot(*this).se_F("f_push");
         gotoAndStop("stay");
       });
       break;

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "collection/collection_root.h"
 #include "collection/picture_book_counter.h"
 #include "collection/picture_book_effects.h"
-#include "game/game_root.h"
 #include "core/ui_parts.h"
 
 namespace velk {
@@ -14,7 +14,7 @@ namespace {
 // The card: 104 x 78 around the picture's origin.
 constexpr Rect kCard{-52, -39, 104, 78};
 
-double meido(const GameRoot& r, std::string_view name) {
+double meido(const CollectionRoot& r, std::string_view name) {
   if (name == "p20") return r.meido_p20;
   if (name == "p23") return r.meido_p23;
   if (name == "p30") return r.meido_p30;
@@ -48,13 +48,13 @@ int PictureClip::number() const { return pictureNumber(name()); }
 void PictureClip::firstLook() {
   // The look is chosen by name, which the clip only has once placed.
   setLook("picture." + name());
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   if (parent() && parent()->name() == "panel") r.G_panel_F(*this);
   else r.get_hantei_F(name(), *this);
 }
 
 void PictureClip::popInEnd() {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   scaleX = scaleY = 1;
   if (r.getCount(number()) == 1) {
     r.hamekomi_owari_F();
@@ -92,16 +92,16 @@ SidePathPictureClip::SidePathPictureClip(bool layoutB) : PictureClip(layoutB, tr
 }
 
 void SidePathPictureClip::greyAndHint() {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   if (!r.S_iroiro || r.S_iroiro->getBool("waki_" + name()) || r.getCount(number()) == 0) return;
   wakimichi_on = true;
   r.saido0_F(*this, meido(r, name()));
   mouseEnabled = true;
-  at("hint_btn").listen([this] { gameRoot(*this).hint_F(*this); });
+  at("hint_btn").listen([this] { collectionRoot(*this).hint_F(*this); });
 }
 
 void SidePathPictureClip::cue(int frame) {
-  auto& r = gameRoot(*this);
+  auto& r = collectionRoot(*this);
   switch (frame) {
     case 1:
       setLook("picture." + name());

@@ -1,6 +1,6 @@
 #include "collection/pools.h"
 
-#include "game/game_root.h"
+#include "collection/collection_root.h"
 #include "runtime/stage.h"
 
 namespace velk {
@@ -42,37 +42,36 @@ const PicturePool* picturePool(std::string_view field) {
   return nullptr;
 }
 
-void PoolState::kaihou_F(std::string_view poolField) {
-  auto& r = static_cast<GameRoot&>(*this);
+void CollectionRoot::kaihou_F(std::string_view poolField) {
   const PicturePool* pool = picturePool(poolField);
   if (!pool) {
-    if (r.stage()) r.stage()->diagnostics().trace("kaihou_F: no picture pool \"" + std::string(poolField) + "\"");
+    if (Stage* stage = clip().stage())
+      stage->diagnostics().trace("kaihou_F: no picture pool \"" + std::string(poolField) + "\"");
     return;
   }
-  Store* s = r.S_iroiro;
+  Store* s = S_iroiro;
   if (!s || s->getBool(pool->flagKey())) return;
-  r.save_F(s, pool->flagKey(), true);
+  save_F(s, pool->flagKey(), true);
   for (const auto& p : pool->pictures) {
     local_kaihouArr.push_back(p);
     local_kaihouArr_mada.push_back(p);
   }
-  r.save_F(s, "kaihouArr", local_kaihouArr);
-  r.save_F(s, "kaihouArr_mada", local_kaihouArr_mada);
+  save_F(s, "kaihouArr", local_kaihouArr);
+  save_F(s, "kaihouArr_mada", local_kaihouArr_mada);
 }
 
-void PoolState::kaihou_panel_F() {
-  auto& r = static_cast<GameRoot&>(*this);
-  Store* s = r.S_iroiro;
-  if (!s || r.cong_lvl() >= 2) return;
-  const unsigned tier1 = kaihou_i_1 * r.panel_i, tier2 = kaihou_i_2 * r.panel_i;
-  if (r.mode_i == GameMode::tsuujou) {
+void CollectionRoot::kaihou_panel_F() {
+  Store* s = S_iroiro;
+  if (!s || cong_lvl() >= 2) return;
+  const unsigned tier1 = kaihou_i_1 * panel_i, tier2 = kaihou_i_2 * panel_i;
+  if (mode_i == GameMode::tsuujou) {
     ++local_tsuujou_panel_push_i;
-    r.save_F(s, "tsuujou_panel_push_i", int64_t{local_tsuujou_panel_push_i});
+    save_F(s, "tsuujou_panel_push_i", int64_t{local_tsuujou_panel_push_i});
     if (local_tsuujou_panel_push_i == tier2) kaihou_F("local_normal2Arr");
     else if (local_tsuujou_panel_push_i == tier1) kaihou_F("local_normal1Arr");
   } else {
     ++local_himitsu_panel_push_i;
-    r.save_F(s, "himitsu_panel_push_i", int64_t{local_himitsu_panel_push_i});
+    save_F(s, "himitsu_panel_push_i", int64_t{local_himitsu_panel_push_i});
     if (local_himitsu_panel_push_i == tier2) kaihou_F("local_secret2Arr");
     else if (local_himitsu_panel_push_i == tier1) kaihou_F("local_secret1Arr");
   }

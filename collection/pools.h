@@ -1,5 +1,6 @@
-// The picture pools of the collection, the unlock of a pool and the
-// placement tiers, with the collection's copies of the stored lists.
+// The picture pools of the collection and the placement tiers, with the
+// collection's copies of the stored lists. The unlock of a pool is the
+// collection's view's (collection/collection_root.h).
 #pragma once
 
 #include <array>
@@ -44,13 +45,6 @@ struct PoolState {
   std::vector<uint32_t> colorArr;
   double meido_p23 = -0.6, meido_p40 = -0.6, meido_p20 = -0.6, meido_p30 = 0;
   double meido_p51 = -0.6, meido_p52 = -0.6, meido_p58 = 0, meido_p59 = -0.6;
-
-  // Unlocks a pool by its field name ("local_normal1Arr"): sets its flag,
-  // appends its pictures to both unlocked lists and saves them. Does nothing
-  // when the pool is already open.
-  void kaihou_F(std::string_view poolField);
-  // Counts one placed panel for the placement tiers.
-  void kaihou_panel_F();
 };
 
 }  // namespace velk

@@ -31,6 +31,7 @@
 #include "round/hero_status.h"
 #include "round/panel_bar.h"
 #include "runtime/audio.h"
+#include "runtime/sqlite_store.h"
 #include "runtime/stage.h"
 #include "worlds/coexistence/coexistence_world.h"
 
@@ -237,11 +238,13 @@ void GameRoot::initialise() {
   storeURL_velkCube_android_ja = "https://play.google.com/store/apps/details?id=jp.pelinor.velkcube&hl=ja";
   storeURL_velkCube_android_en = "https://play.google.com/store/apps/details?id=jp.pelinor.velkcube&hl=en";
 
-  // The local stores.
-  std::filesystem::path dir = env_.dataDir.empty() ? defaultDataDir() : env_.dataDir;
+  // The local stores, from the front end's opener.
+  std::shared_ptr<StoreOpener> opener = env_.stores;
+  if (!opener && env_.memoryStores) opener = std::make_shared<MemoryStoreOpener>();
+  if (!opener)
+    opener = std::make_shared<SqliteStoreOpener>(env_.dataDir.empty() ? defaultDataDir() : env_.dataDir);
   auto open = [&](const char* name) {
-    if (env_.memoryStores) return Store::inMemory(name);
-    std::unique_ptr<Store> s = Store::open(dir, name, &stage()->diagnostics());
+    std::unique_ptr<Store> s = opener->open(name, &stage()->diagnostics());
     if (!s) {
       stage()->diagnostics().trace(std::string("save store \"") + name +
                                    "\" cannot be opened; this run keeps it in memory only");

@@ -18,6 +18,7 @@
 
 #include "collection/capsule_state.h"
 #include "collection/coin_state.h"
+#include "collection/collection_root.h"
 #include "collection/pools.h"
 #include "core/core_root.h"
 #include "core/core_state.h"
@@ -45,9 +46,9 @@ class Sharing;
 class GameRoot : public Clip,
                  public virtual CoreState,
                  public virtual SoundState,
-                 public CoinState,
-                 public PoolState,
-                 public CapsuleState,
+                 public virtual CoinState,
+                 public virtual PoolState,
+                 public virtual CapsuleState,
                  public virtual RoundState,
                  public virtual NormalWorldState,
                  public virtual FinaleState,
@@ -58,6 +59,7 @@ class GameRoot : public Clip,
                  public virtual FinaleRoot,
                  public virtual OnlineRoot,
                  public virtual PlatformRoot,
+                 public virtual CollectionRoot,
                  public virtual CoreRoot {
  public:
   static constexpr int kStartUpFrame = 1, kInitFrame = 2, kTitleFrame = 3;
@@ -74,15 +76,20 @@ class GameRoot : public Clip,
   using RootView::clip;
 
   // --- what the subsystems' views ask of the game ----------------------------
-  void kaihou_F(std::string_view poolField) override { PoolState::kaihou_F(poolField); }
-  void kaihou_panel_F() override { PoolState::kaihou_panel_F(); }
+  void kaihou_F(std::string_view poolField) override { CollectionRoot::kaihou_F(poolField); }
+  void kaihou_panel_F() override { CollectionRoot::kaihou_panel_F(); }
   void coin_get_F(unsigned amount, const std::string& kind, Clip& caller) override {
-    CoinState::coin_get_F(amount, kind, caller);
+    CollectionRoot::coin_get_F(amount, kind, caller);
   }
   unsigned purse() const override { return local_G_coin_i; }
   bool haikeiOn() const override { return haikei_on; }
   std::string applicationVersion() override;
   bool atTitleFrame() const override { return currentFrame() == kTitleFrame; }
+
+  // --- what the collection's view asks of the game (CollectionRoot) -------------
+  void addScore(long long points) override { score_mugen_F(points); }
+  double worldRestX() const override { return all_x; }
+  double panelBarRestX() const override { return panel_x; }
 
   // --- what the platform services' view asks of the game (PlatformRoot) -------
   unsigned picturesCollected() const override { return local_G_get_i; }
@@ -150,8 +157,6 @@ class GameRoot : public Clip,
   // The share button (score panel): offered in a form, withdrawn.
   void tweet_on_F(const std::string& form) override;
   void tweet_off_F() override;
-  // Opens the capsule screen (capsule draw).
-  void gacha_on_F();
   void GameService_UnlockAchievement(const std::string& id) override;
 
  protected:

@@ -25,7 +25,7 @@
 #include "runtime/renderer.h"
 #include "runtime/stage.h"
 #include "runtime/stage_fit.h"
-#include "runtime/store.h"
+#include "runtime/sqlite_store.h"
 #include "web/canvas_painter.h"
 #include "web/canvas_screen_shot.h"
 #include "web/fetch_http_client.h"
@@ -365,7 +365,8 @@ int main() {
     if (auto e = applyServerUrl(config, server)) std::fprintf(stderr, "velk: %s\n", e->c_str());
 
   GameEnv env;
-  env.dataDir = "/data";
+  env.dataDir = "/data";  // the page keeps its files in IndexedDB
+  env.stores = std::make_shared<SqliteStoreOpener>(env.dataDir);
   env.f_ww = page_width();
   env.f_hh = page_height();
   env.systemLanguage = pageText("language");  // the browser's, e.g. "ja" or "en-US"
