@@ -287,38 +287,4 @@ Blinker::Blinker(std::string look) : Clip(16) {
   lookOnly(*this);
 }
 
-// --- hosted panels ------------------------------------------------------------------------
-
-HostedPanel::HostedPanel(const char* look, GameJoutai openState) : Clip(5), openState_(openState) {
-  setLook(look);
-  label("stay", 2);
-  label("on", 3);
-  // Present while the panel is open only, so that it takes no tap meant for
-  // what lies below a closed panel.
-  place<Button>("close_btn", 3, 5, At{430, 120}, std::string("panel.close_btn"), Rect{-25, -25, 50, 50});
-}
-
-void HostedPanel::cue(int frame) {
-  auto& r = coreRoot(*this);
-  switch (frame) {
-    case 1:
-      gotoAndStop("stay");
-      break;
-    case 3:
-      r.game_joutai = openState_;
-      at("close_btn").listen([this] {
-        auto& root = coreRoot(*this);
-        root.se_F("f_push");
-        root.game_joutai = GameJoutai::sonota;
-        at("close_btn").stopListening();
-        gotoAndStop("stay");
-      });
-      hold();
-      break;
-    default: noCue();
-  }
-}
-
-InquiryPanel::InquiryPanel() : HostedPanel("toiawase", GameJoutai::sonota_toiawase) {}
-
 }  // namespace velk

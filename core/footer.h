@@ -139,21 +139,4 @@ class Blinker : public Clip {
   explicit Blinker(std::string look);
 };
 
-// A panel hosted by the footer that opens over the other-menu list and
-// returns to it ("sonota") through its close button `close_btn`.
-class HostedPanel : public Clip {
- protected:
-  HostedPanel(const char* look, GameJoutai openState);
-  void cue(int frame) override;
-
- private:
-  GameJoutai openState_;
-};
-
-// The inquiry panel `toiawase`: "stay", "on".
-class InquiryPanel : public HostedPanel {
- public:
-  InquiryPanel();
-};
-
 }  // namespace velk

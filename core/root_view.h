@@ -5,6 +5,7 @@
 // small root that implements only the view it tests.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/clip.h"
@@ -28,7 +29,20 @@ void reportWrongRoot(Clip& c, std::string_view view);
 // reported and served by `standIn`, so a misplaced clip never crashes the game.
 template <class View>
 View& rootView(Clip& c, View& standIn, std::string_view name) {
-  if (auto* v = dynamic_cast<View*>(&c.rootClip())) return *v;
+  Clip& root = c.rootClip();
+  // The view the last call found, by the root's uid (unique over the
+  // process): nearly every call comes from the clips of the same game, and a
+  // cross-cast through the root's virtual bases is not cheap.
+  struct Found {
+    uint64_t uid = 0;
+    View* view = nullptr;
+  };
+  thread_local Found last;
+  if (last.view && last.uid == root.uid()) return *last.view;
+  if (auto* v = dynamic_cast<View*>(&root)) {
+    last = {root.uid(), v};
+    return *v;
+  }
   reportWrongRoot(c, name);
   return standIn;
 }

@@ -94,7 +94,6 @@ class GameRoot : public Clip,
   // --- what the platform services' view asks of the game (PlatformRoot) -------
   unsigned picturesCollected() const override { return local_G_get_i; }
   bool pandaEnding() const override { return panda_ok; }
-  bool howToOpen() const override { return how_to_on == 1; }
   void hideOrderNumbers() override;
 
   // --- what core's clips ask of the game (CoreRoot; game/core_operations.cpp) --

@@ -41,8 +41,6 @@ class PlatformRoot : public virtual RootView,
   // (local_G_get_i) and the normal round's panda ending (panda_ok).
   virtual unsigned picturesCollected() const = 0;
   virtual bool pandaEnding() const = 0;
-  // The how-to overlay is open (its close button sits where the share button would).
-  virtual bool howToOpen() const = 0;
   // A share at the round's end: the panel bar's order numbers are hidden from
   // the screenshot and its order-reveal button offered.
   virtual void hideOrderNumbers() = 0;
@@ -104,7 +102,7 @@ class PlatformRoot : public virtual RootView,
   void onSignInError();
   void onAchievementReported(bool confirmed);
   void openView(int command);
-  void openUrl(const std::string& url);
+  void openPage(const std::string& url);
   // An event from gc, run as an external event of the stage.
   std::function<void(const GameClinetEvent&)> onGameThread(std::function<void(const GameClinetEvent&)> fn);
 };
@@ -123,7 +121,6 @@ class DetachedPlatformRoot : public virtual PlatformRoot {
   void GameService_UnlockAchievement(const std::string&) override {}
   unsigned picturesCollected() const override { return 0; }
   bool pandaEnding() const override { return false; }
-  bool howToOpen() const override { return false; }
   void hideOrderNumbers() override {}
 
  private:

@@ -351,7 +351,7 @@ std::string PlatformState::GetUrl_Agreement() const {
   }
 }
 
-void PlatformRoot::openUrl(const std::string& url) {
+void PlatformRoot::openPage(const std::string& url) {
   PlatformRoot& r = *this;
   if (url.empty()) {
     trace(r, "no address to open for this connection type");
@@ -362,25 +362,25 @@ void PlatformRoot::openUrl(const std::string& url) {
 
 void PlatformRoot::OpenWeb_tamsu() {
   se_F("egg_go");
-  openUrl(web.portalHome());
+  openPage(web.portalHome());
   GameService_UnlockAchievement(achievement_go_to_tamsu);
 }
 
 void PlatformRoot::OpenWeb_pelinor() {
   se_F("egg_go");
-  openUrl(web.makerHome());
+  openPage(web.makerHome());
   GameService_UnlockAchievement(achievement_go_to_pelinor);
 }
 
 void PlatformRoot::OpenWeb_quorvith() {
   se_F("egg_go");
-  openUrl(web.designerSite(lang_i));
+  openPage(web.designerSite(lang_i));
   GameService_UnlockAchievement(achievement_go_to_quorvith);
 }
 
 // The caller (the other-menu list) plays the sound.
-void PlatformRoot::OpenWeb_review() { openUrl(MakeURL_Real(Url_Reivew())); }
-void PlatformRoot::OpenWeb_agreement() { openUrl(GetUrl_Agreement()); }
+void PlatformRoot::OpenWeb_review() { openPage(MakeURL_Real(Url_Reivew())); }
+void PlatformRoot::OpenWeb_agreement() { openPage(GetUrl_Agreement()); }
 
 std::vector<std::pair<std::string, std::string>> PlatformRoot::inquiryFields() const {
   std::vector<std::pair<std::string, std::string>> f;
@@ -409,7 +409,7 @@ void PlatformRoot::OpenInquiryForm() {
     trace(r, "inquiry: cannot write " + page.string());
     return;
   }
-  openUrl("file://" + std::filesystem::absolute(page, ec).string());
+  openPage("file://" + std::filesystem::absolute(page, ec).string());
 }
 
 }  // namespace velk

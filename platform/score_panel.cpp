@@ -88,7 +88,7 @@ namespace {
 bool shareCovered(PlatformRoot& r) {
   std::string_view s = toText(r.game_joutai);
   if (s == "dialog" || s == "dialog_title" || s.substr(0, 7) == "sonota_") return true;
-  if (r.howToOpen()) return true;
+  if (r.how_to_on == 1) return true;
   if (Clip* how = r.clip().find("footer.how_to"); how && (how->currentLabel() == "on" || how->currentLabel() == "off"))
     return true;
   if (Clip* reward = r.clip().find("coin_get_panel"); reward && reward->currentLabel() != "stay") return true;
