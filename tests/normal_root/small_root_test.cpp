@@ -15,6 +15,7 @@
 #include "worlds/normal/normal_world_state.h"
 #include "worlds/normal/rock.h"
 #include "worlds/normal/root_access.h"
+#include "worlds/normal/sea.h"
 #include "worlds/normal/stairs.h"
 
 namespace velk::testing {
@@ -37,8 +38,19 @@ class RestingElement : public Clip {
   }
 };
 
-// The world container with the stairs (p2 and its last stage), the rock (p4)
-// and the treasure (p5); p1 and p3 rest.
+// The landscape's sea water and lake, without the boss: the depth of the
+// ditch its stomps dug is set by the test.
+class SmallLandscape : public Clip {
+ public:
+  SmallLandscape() : Clip(1) {
+    place<SeaWater>("sea", 1, 1);
+    place<Lake>("lake", 1, 1);
+  }
+};
+
+// The world container with the stairs (p2 and its last stage), the rock (p4),
+// the treasure (p5), the sea (p7) and its water in the landscape; p1 and p3
+// rest.
 class SmallWorld : public World, public WorldLink {
  public:
   SmallWorld() : World(1) {
@@ -48,6 +60,8 @@ class SmallWorld : public World, public WorldLink {
     place<RestingElement>("p3", 1, 1);
     place<RockElement>("p4", 1, 1);
     place<TreasureElement>("p5", 1, 1);
+    place<SeaElement>("p7", 1, 1);
+    place<SmallLandscape>("boss", 1, 1);
   }
   void end_F() override { World::end_F(); }
   void start_F(const std::string& name) override { World::start_F(name); }
@@ -58,7 +72,7 @@ class SmallWorld : public World, public WorldLink {
 class SmallNormalRoot : public Clip, public DetachedRoundRoot, public NormalWorldState {
  public:
   SmallNormalRoot() : Clip(1) {
-    for (int k = 1; k <= 5; ++k) ppp(k) = 1;  // every slot unplaced
+    for (int k = 1; k <= 8; ++k) ppp(k) = 1;  // every slot unplaced
     place<SmallWorld>("all", 1, 1);
   }
   Clip& clip() override { return *this; }
@@ -152,6 +166,39 @@ TEST_F(NormalSmallRoot, RockTreasureAndStairsReactToEachOtherAcrossPlacements) {
     EXPECT_EQ(root->m(2).n, c.m2);
     EXPECT_EQ(w("p2").currentFrame(), c.stairsAt);
     EXPECT_EQ(w("p2_max").currentFrame(), c.lastStageAt);
+    EXPECT_TRUE(stage->diagnostics().errors().empty()) << stage->diagnostics().summary();
+  }
+}
+
+// The sea's water stands in the ditch the boss has dug, as deep as it is, and
+// raises the sea's level; with no ditch it runs into the lake, which dries up
+// at the sea's next step and takes the sea's level to 0.
+TEST_F(NormalSmallRoot, TheSeaFillsTheDitchOrDrainsIntoTheLakeThatDriesUp) {
+  struct Case {
+    int mizo;
+    std::vector<int> sea, m7;  // after each placement
+    int waterAt, lakeAt;
+  } cases[] = {
+      {0, {0, 0}, {1, 0}, 100, 26},
+      {1, {1, 1}, {2, 2}, 26, 2},
+      {2, {1, 1}, {2, 2}, 44, 2},
+      {4, {1, 1}, {2, 2}, 84, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("ditch " + std::to_string(c.mizo) + " deep");
+    start();
+    root->mizo = c.mizo;
+    std::vector<int> sea, m7;
+    for (int k : {7, 1}) {
+      ASSERT_TRUE(placeSlot(k)) << stage->diagnostics().summary();
+      sea.push_back(root->sea);
+      m7.push_back(root->m(7).n);
+    }
+    EXPECT_EQ(sea, c.sea);
+    EXPECT_EQ(m7, c.m7);
+    EXPECT_EQ(w("boss.sea").currentFrame(), c.waterAt);
+    EXPECT_EQ(w("boss.lake").currentFrame(), c.lakeAt);
+    EXPECT_EQ(root->mizo, c.mizo) << "the sea digs nothing";
     EXPECT_TRUE(stage->diagnostics().errors().empty()) << stage->diagnostics().summary();
   }
 }
