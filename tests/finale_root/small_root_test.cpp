@@ -251,7 +251,9 @@ TEST_F(SmallFinale, EachSceneGivesWhatItsLevelAllows) {
     EXPECT_EQ(r.at("yuusha_st.item1").visible, c.key == 1) << "the key shows in the status panel";
     EXPECT_EQ(r.densetsu_yoroi, c.legendaryArmour);
     if (c.startLabel) EXPECT_EQ(highest, c.bougyo) << "the hero climbs to the floor of the tower's armour";
-    EXPECT_EQ(r.findAs<TextField>("yuusha_st.coin_txt")->text, std::to_string(c.coins));
+    for (auto [text, value] : {std::pair{"coin_txt", c.coins}, std::pair{"kougeki_txt", c.kougeki},
+                               std::pair{"bougyo_txt", c.bougyo}})
+      EXPECT_EQ(r.findAs<TextField>(std::string("yuusha_st.") + text)->text, std::to_string(value)) << text;
     expectClean();
   }
 }
@@ -271,6 +273,7 @@ struct FightCase {
   Outcome outcome;
   int heartAfter;
   int enemyHearts;  // the enemy's hearts at the fight's start
+  int enemyAfter;   // and when it is over
 };
 
 std::ostream& operator<<(std::ostream& o, const FightCase& c) { return o << c.name; }
@@ -316,37 +319,39 @@ TEST_P(FightOnASmallRoot, EndsAsTheNumbersSay) {
   EXPECT_EQ(r.heart, c.heartAfter);
   EXPECT_EQ(r.at("yuusha_st.heart1").currentLabel(), c.heartAfter > 0 ? "on" : "off");
   EXPECT_EQ(firstEnemyHearts, c.enemyHearts);
+  EXPECT_EQ(hero()->sentou().e_h, c.enemyAfter);
   expectClean();
 }
 
-// start, hold; levels; kougeki, bougyo, heart, heart_full; orb, sword, armour, panda
+// start, hold; levels; kougeki, bougyo, heart, heart_full; orb, sword, armour, panda;
+// outcome, hearts after; the enemy's hearts before and after
 INSTANTIATE_TEST_SUITE_P(
     Fights, FightOnASmallRoot,
     ::testing::Values(
         // The first fight: two hearts, the hero hits first.
         FightCase{"small_minion_won", nullptr, 95, 109, "22222222", 1, 1, 3, 3, false, false, false, false, Outcome::Won,
-                  2, 2},
+                  2, 2, 0},
         FightCase{"small_minion_one_heart", nullptr, 95, 109, "22222222", 1, 1, 1, 3, false, false, false, false,
-                  Outcome::Lost, 0, 2},
+                  Outcome::Lost, 0, 2, 1},
         // The wounded lead minion: the ally asks for a complete tower, rock,
         // treasure and castle, and stairs longer than one step.
         FightCase{"lead_wounded_all_max", "husho_ok", 0, 665, "MMMMMMMM", 3, 4, 6, 6, true, false, false, false,
-                  Outcome::Rescued, 0, 6},
+                  Outcome::Rescued, 0, 6, 2},
         FightCase{"lead_wounded_four_complete", "husho_ok", 0, 665, "222MMM2M", 3, 4, 6, 6, true, false, false, false,
-                  Outcome::Rescued, 0, 6},
+                  Outcome::Rescued, 0, 6, 2},
         FightCase{"lead_wounded_stairs_one_step", "husho_ok", 0, 665, "M1MMMMMM", 3, 4, 6, 6, true, false, false, false,
-                  Outcome::Lost, 0, 6},
+                  Outcome::Lost, 0, 6, 2},
         FightCase{"lead_wounded_castle_below_max", "husho_ok", 0, 665, "MMMMM4MM", 3, 4, 6, 6, true, false, false,
-                  false, Outcome::Lost, 0, 6},
+                  false, Outcome::Lost, 0, 6, 2},
         FightCase{"lead_wounded_panda", "husho_ok", 0, 665, "MMMMMMMM", 1, 5, 6, 6, false, false, false, true,
-                  Outcome::Won, 6, 6},
+                  Outcome::Won, 6, 6, 0},
         // The boss: only the orb, the sword and the armour win, with one heart left.
         FightCase{"boss_orb_sword_armour", nullptr, 969, 1036, "MMMMMMMM", 2, 4, 6, 6, true, true, true, false,
-                  Outcome::Won, 1, 12},
+                  Outcome::Won, 1, 12, 0},
         FightCase{"boss_orb_sword", nullptr, 969, 1036, "MMMMMMMM", 2, 4, 6, 6, true, true, false, false, Outcome::Lost,
-                  0, 12},
+                  0, 12, 8},
         FightCase{"boss_sword_armour_no_orb", nullptr, 969, 1036, "MMMMMMMM", 2, 4, 6, 6, false, true, true, false,
-                  Outcome::Lost, 0, 16}),
+                  Outcome::Lost, 0, 16, 13}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the endings ----------------------------------------------------------------------
@@ -360,7 +365,7 @@ TEST_F(SmallFinale, EachEndingShowsItsBoardAndAsksForItsAchievement) {
     const char* name;
     const char* startLabel;  // or startFrame
     int startFrame;
-    int kougeki, bougyo;
+    int kougeki, bougyo, heartBefore;
     bool orb, sword, armour, panda;
     int clearedBefore;  // the stored "cong_lvl"
     const char* ending;
@@ -372,13 +377,13 @@ TEST_F(SmallFinale, EachEndingShowsItsBoardAndAsksForItsAchievement) {
   };
   const std::string clear = achievement_normal_mode_clear;
   const Case cases[] = {
-      {"first clear", nullptr, 969, 2, 4, true, true, true, false, 0, "cong",
+      {"first clear", nullptr, 969, 2, 4, 6, true, true, true, false, 0, "cong",
        {"skip_off", clear, "skip_off", "tweet_on hakkiri"}, "kaihou", "off", "congratulation", 1},
-      {"a later clear", nullptr, 969, 2, 4, true, true, true, false, 1, "cong",
+      {"a later clear", nullptr, 969, 2, 4, 6, true, true, true, false, 1, "cong",
        {"skip_off", clear, "skip_off", "tweet_on hakkiri"}, "rest", "tenmetsu", "congratulation", 1},
-      {"beaten by the boss", nullptr, 969, 2, 4, true, true, false, false, 0, "on",
+      {"beaten by the boss", nullptr, 969, 2, 4, 6, true, true, false, false, 0, "on",
        {"skip_off", "tweet_on hakkiri"}, "rest", "tenmetsu", "lvl0", 0},
-      {"the panda's farewell", "husho_ok", 0, 1, 5, false, false, false, true, 0, "panda_over",
+      {"the panda's farewell", "husho_ok", 0, 1, 5, 4, false, false, false, true, 0, "panda_over",
        {"skip_off", "tweet_on hakkiri"}, "rest", "tenmetsu", "lvl0", 6},
   };
   for (const Case& c : cases) {
@@ -387,7 +392,7 @@ TEST_F(SmallFinale, EachEndingShowsItsBoardAndAsksForItsAchievement) {
     auto& r = root();
     if (c.clearedBefore) r.save_F(r.S_iroiro, "cong_lvl", int64_t{c.clearedBefore});
     setLevels(r, "MMMMMMMM");
-    status(c.kougeki, c.bougyo, 6, 6);
+    status(c.kougeki, c.bougyo, c.heartBefore, 6);
     r.orb_ok = c.orb;
     r.densetsu_ken = c.sword;
     r.densetsu_yoroi = c.armour;
