@@ -177,6 +177,14 @@ class SmallFinale : public ::testing::Test {
     root().heart = heart;
     root().heart_full = heart_full;
   }
+  // What the hero takes into the last fights; the lead minion is wounded.
+  void gear(bool orb, bool sword, bool armour, bool panda) {
+    root().orb_ok = orb;
+    root().densetsu_ken = sword;
+    root().densetsu_yoroi = armour;
+    root().panda_ok = panda;
+    root().zako01_husho = 1;
+  }
   void playHero(const char* label, int frame) {
     if (label)
       hero()->gotoAndPlay(label);
@@ -287,11 +295,7 @@ TEST_P(FightOnASmallRoot, EndsAsTheNumbersSay) {
   auto& r = root();
   setLevels(r, c.levels);
   status(c.kougeki, c.bougyo, c.heart, c.heart_full);
-  r.orb_ok = c.orb;
-  r.densetsu_ken = c.sword;
-  r.densetsu_yoroi = c.armour;
-  r.panda_ok = c.panda;
-  r.zako01_husho = 1;
+  gear(c.orb, c.sword, c.armour, c.panda);
   playHero(c.startLabel, c.startFrame);
   int firstEnemyHearts = -1;
   ASSERT_TRUE(runUntil([&] {
@@ -393,11 +397,7 @@ TEST_F(SmallFinale, EachEndingShowsItsBoardAndAsksForItsAchievement) {
     if (c.clearedBefore) r.save_F(r.S_iroiro, "cong_lvl", int64_t{c.clearedBefore});
     setLevels(r, "MMMMMMMM");
     status(c.kougeki, c.bougyo, c.heartBefore, 6);
-    r.orb_ok = c.orb;
-    r.densetsu_ken = c.sword;
-    r.densetsu_yoroi = c.armour;
-    r.panda_ok = c.panda;
-    r.zako01_husho = 1;
+    gear(c.orb, c.sword, c.armour, c.panda);
     r.now_bgm = "battle";
     playHero(c.startLabel, c.startFrame);
     ASSERT_TRUE(runUntil([&] { return !ending().empty() && !hero()->playing(); })) << "hero at " << heroFrame();
