@@ -224,20 +224,21 @@ TEST_F(SmallFinale, EachSceneGivesWhatItsLevelAllows) {
     int until;  // run until the hero is past this frame
     int coins, kougeki, bougyo, key;
     bool legendaryArmour;
+    int floors;  // the tower's highest floor the hero reaches
     std::vector<std::string> route;
   };
   const Case cases[] = {
-      {"log house of a harbour at its maximum", "22M22222", false, nullptr, 25, 95, 10, 2, 1, 0, false,
+      {"log house of a harbour at its maximum", "22M22222", false, nullptr, 25, 95, 10, 2, 1, 0, false, 0,
        {"log_house", "small_minion"}},
-      {"no log house below the maximum", "22322222", false, nullptr, 25, 95, 0, 1, 1, 0, false, {"small_minion"}},
-      {"castle level 1", "22222122", true, nullptr, 165, 169, 5, 1, 1, 0, false, {"castle"}},
-      {"castle level 3", "22222322", false, nullptr, 165, 169, 10, 1, 1, 0, false, {"castle"}},
-      {"castle at MAX without the orb", "22222M22", false, nullptr, 165, 169, 10, 1, 1, 0, false, {"castle"}},
-      {"castle at MAX with the orb: the king's key", "22222M22", true, nullptr, 165, 169, 10, 1, 1, 1, false,
+      {"no log house below the maximum", "22322222", false, nullptr, 25, 95, 0, 1, 1, 0, false, 0, {"small_minion"}},
+      {"castle level 1", "22222122", true, nullptr, 165, 169, 5, 1, 1, 0, false, 0, {"castle"}},
+      {"castle level 3", "22222322", false, nullptr, 165, 169, 10, 1, 1, 0, false, 0, {"castle"}},
+      {"castle at MAX without the orb", "22222M22", false, nullptr, 165, 169, 10, 1, 1, 0, false, 0, {"castle"}},
+      {"castle at MAX with the orb: the king's key", "22222M22", true, nullptr, 165, 169, 10, 1, 1, 1, false, 0,
        {"castle"}},
-      {"one-storey tower", "22222221", false, "tower_in", 0, 378, 10, 1, 1, 1, false, {"tower"}},
-      {"three-storey tower", "22222223", false, "tower_in", 0, 378, 10, 1, 3, 1, false, {"tower"}},
-      {"tower at MAX: the legendary armour", "2222222M", false, "tower_in", 0, 378, 10, 1, 4, 1, true, {"tower"}},
+      {"one-storey tower", "22222221", false, "tower_in", 0, 378, 10, 1, 1, 1, false, 1, {"tower"}},
+      {"three-storey tower", "22222223", false, "tower_in", 0, 378, 10, 1, 3, 1, false, 3, {"tower"}},
+      {"tower at MAX: the legendary armour", "2222222M", false, "tower_in", 0, 378, 10, 1, 4, 1, true, 4, {"tower"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,7 +259,7 @@ TEST_F(SmallFinale, EachSceneGivesWhatItsLevelAllows) {
     EXPECT_EQ(r.item_key, c.key);
     EXPECT_EQ(r.at("yuusha_st.item1").visible, c.key == 1) << "the key shows in the status panel";
     EXPECT_EQ(r.densetsu_yoroi, c.legendaryArmour);
-    if (c.startLabel) EXPECT_EQ(highest, c.bougyo) << "the hero climbs to the floor of the tower's armour";
+    EXPECT_EQ(highest, c.floors) << "the hero climbs to the chest's floor";
     for (auto [text, value] : {std::pair{"coin_txt", c.coins}, std::pair{"kougeki_txt", c.kougeki},
                                std::pair{"bougyo_txt", c.bougyo}})
       EXPECT_EQ(r.findAs<TextField>(std::string("yuusha_st.") + text)->text, std::to_string(value)) << text;
