@@ -414,6 +414,37 @@ TEST_F(SmallRound, ARoundPlacedThroughTheBarAsksForItsOperationsAndScoresTheOrde
   }
 }
 
+// A retry in the middle of a round, on the small root: the footer, the
+// curtain and the unplaced slots are sent where the next round starts from,
+// the share button is withdrawn and the round's order is forgotten.
+TEST_F(SmallRound, ARetryInTheMiddleOfARoundSendsTheCurtainAndLocksTheUnplacedSlots) {
+  ASSERT_TRUE(startRound(false)) << stage->diagnostics().summary();
+  for (int k : {4, 7}) {
+    ASSERT_TRUE(stage->tapPath("panel.p" + std::to_string(k) + ".p_btn"));
+    ASSERT_TRUE(runUntil([&] { return tappable(1); })) << "p" << k;
+  }
+  root->fps_org = CoreState::fps_secret;
+  root->asked.clear();
+  stage->external([&] { root->retry_F(); });
+
+  EXPECT_EQ(root->asked, (std::vector<std::string>{"tweet_off"}));
+  EXPECT_EQ(at("maku").currentLabel(), "retry");
+  EXPECT_EQ(at("footer.f_skip").currentLabel(), "off");
+  EXPECT_EQ(at("footer.retry").currentLabel(), "off");
+  EXPECT_EQ(at("panel.new_order").currentLabel(), "stay");
+  EXPECT_EQ(root->now_bgm, "lvl0");
+  EXPECT_EQ(root->fps_i, CoreState::fps_secret);
+  EXPECT_EQ(stage->frameRate(), CoreState::fps_secret);
+  EXPECT_TRUE(root->junban.empty());
+  EXPECT_EQ(root->panel_zumi_i, 0u);
+  for (int k = 1; k <= 8; ++k) {
+    const bool placed = k == 4 || k == 7;
+    EXPECT_EQ(at("panel.p" + std::to_string(k)).currentLabel() == "kinshi", !placed) << "p" << k;
+    EXPECT_FALSE(tappable(k)) << "p" << k;
+  }
+  expectClean();
+}
+
 // The hero status and the hearts of the normal stage on the small root.
 TEST_F(SmallRound, StatusTextsAndHeartsShowWhatTheRootHolds) {
   build(false);
