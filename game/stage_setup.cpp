@@ -6,8 +6,21 @@
 
 namespace velk {
 
+namespace {
+
+// The coin display at a round's start: at rest, in the normal colour.
+void coinDisplayAtRoundStart(GameRoot& r) {
+  if (auto* display = r.atAs<CoinDisplay>("coin_all")) {
+    display->gotoAndStop("stay");
+    display->setTextColour(r.txt_color_normal);
+  }
+}
+
+}  // namespace
+
 void GameRoot::normal_setup_F() {
   shoki_settei_F();
+  coinDisplayAtRoundStart(*this);
 
   // Hero status.
   lvl_i = Level{1};
@@ -32,6 +45,7 @@ void GameRoot::normal_setup_F() {
 
 void GameRoot::secret_setup_F() {
   shoki_settei_F();
+  coinDisplayAtRoundStart(*this);
 
   // Hero status.
   lvl_i = Level::Max();

@@ -1,6 +1,5 @@
 #include "round/round_end.h"
 
-#include "collection/coins.h"
 #include "round/round_root.h"
 #include "round/round_util.h"
 #include "runtime/stage.h"

@@ -39,7 +39,8 @@ class RoundRoot : public virtual RootView,
   // The secret world's backdrop is on (its hero starts the finale walking).
   virtual bool haikeiOn() const = 0;
 
-  // Round reset, run first by the normal and the secret stage set-ups.
+  // Round reset, run first by the normal and the secret stage set-ups (which
+  // put the collection's coin display back to rest themselves).
   void shoki_settei_F();
   // Adds delta to the status field kind + "_i" ("lvl", "kougeki", "bougyo",
   // "coin") and shows it in the status panel's kind + "_txt"; a delta of 0

@@ -2,7 +2,6 @@
 
 #include "platform/game_services.h"
 #include "round/round_root.h"
-#include "collection/coins.h"
 #include "online/order_upload.h"
 
 namespace velk {
@@ -42,10 +41,6 @@ void RoundRoot::shoki_settei_F() {
   r.kuma_chan = false;
   round_ten = 0;
   round_new_order = false;
-  if (auto* display = r.clip().atAs<CoinDisplay>("coin_all")) {
-    display->gotoAndStop("stay");
-    display->setTextColour(r.txt_color_normal);
-  }
 }
 
 }  // namespace velk
