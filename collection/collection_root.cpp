@@ -6,8 +6,7 @@ DetachedCollectionRoot::DetachedCollectionRoot() : clip_(std::make_unique<Clip>(
 DetachedCollectionRoot::~DetachedCollectionRoot() = default;
 
 CollectionRoot& collectionRoot(Clip& c) {
-  static DetachedCollectionRoot standIn;
-  return rootView<CollectionRoot>(c, standIn, "collection's state");
+  return rootView<CollectionRoot, DetachedCollectionRoot>(c, "collection's state");
 }
 
 }  // namespace velk

@@ -6,8 +6,7 @@ DetachedCoreRoot::DetachedCoreRoot() : clip_(std::make_unique<Clip>(1)) {}
 DetachedCoreRoot::~DetachedCoreRoot() = default;
 
 CoreRoot& coreRoot(Clip& c) {
-  static DetachedCoreRoot standIn;
-  return rootView<CoreRoot>(c, standIn, "core's state");
+  return rootView<CoreRoot, DetachedCoreRoot>(c, "core's state");
 }
 
 CoreRoot* coreRootIf(Clip& c) { return dynamic_cast<CoreRoot*>(&c.rootClip()); }

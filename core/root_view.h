@@ -26,9 +26,11 @@ class RootView {
 void reportWrongRoot(Clip& c, std::string_view view);
 
 // The view `View` of the root of the tree `c` is in; a root without it is
-// reported and served by `standIn`, so a misplaced clip never crashes the game.
-template <class View>
-View& rootView(Clip& c, View& standIn, std::string_view name) {
+// reported and served by a `StandIn` (a detached root of the view's own, one
+// per thread, made when first needed), so a misplaced clip never crashes the
+// game.
+template <class View, class StandIn>
+View& rootView(Clip& c, std::string_view name) {
   Clip& root = c.rootClip();
   // The view the last call found, by the root's uid (unique over the
   // process): nearly every call comes from the clips of the same game, and a
@@ -44,6 +46,7 @@ View& rootView(Clip& c, View& standIn, std::string_view name) {
     return *v;
   }
   reportWrongRoot(c, name);
+  thread_local StandIn standIn;
   return standIn;
 }
 

@@ -9,8 +9,7 @@ DetachedOnlineRoot::DetachedOnlineRoot()
 DetachedOnlineRoot::~DetachedOnlineRoot() = default;
 
 OnlineRoot& onlineRoot(Clip& c) {
-  static DetachedOnlineRoot standIn;
-  return rootView<OnlineRoot>(c, standIn, "online services' state");
+  return rootView<OnlineRoot, DetachedOnlineRoot>(c, "online services' state");
 }
 
 }  // namespace velk

@@ -77,8 +77,7 @@ DetachedPlatformRoot::DetachedPlatformRoot()
 DetachedPlatformRoot::~DetachedPlatformRoot() = default;
 
 PlatformRoot& platformRoot(Clip& c) {
-  static DetachedPlatformRoot standIn;
-  return rootView<PlatformRoot>(c, standIn, "platform services' state");
+  return rootView<PlatformRoot, DetachedPlatformRoot>(c, "platform services' state");
 }
 
 GameServices& PlatformRoot::ownGameServices() {

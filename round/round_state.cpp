@@ -15,8 +15,7 @@ DetachedRoundRoot::DetachedRoundRoot()
 DetachedRoundRoot::~DetachedRoundRoot() = default;
 
 RoundRoot& roundRoot(Clip& c) {
-  static DetachedRoundRoot standIn;
-  return rootView<RoundRoot>(c, standIn, "round's state");
+  return rootView<RoundRoot, DetachedRoundRoot>(c, "round's state");
 }
 
 OrderUpload& RoundState::orderUploader() { return orderUpload ? *orderUpload : noOrderUpload; }

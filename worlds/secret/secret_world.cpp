@@ -78,8 +78,7 @@ void SecretWorldState::secret_world_reset_F() {
 }
 
 SecretRoot& secretRoot(Clip& c) {
-  static DetachedSecretRoot standIn;
-  return rootView<SecretRoot>(c, standIn, "secret world's state");
+  return rootView<SecretRoot, DetachedSecretRoot>(c, "secret world's state");
 }
 
 SecretWorldBase* secretWorldOf(Clip& c) { return secretRoot(c).clip().atAs<SecretWorldBase>("all"); }

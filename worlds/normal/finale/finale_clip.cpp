@@ -15,8 +15,7 @@ class DetachedFinaleRoot : public DetachedRoundRoot, public FinaleRoot {
 }  // namespace
 
 FinaleRoot& finaleRoot(Clip& c) {
-  static DetachedFinaleRoot standIn;
-  return rootView<FinaleRoot>(c, standIn, "finale's state");
+  return rootView<FinaleRoot, DetachedFinaleRoot>(c, "finale's state");
 }
 
 Clip& FinaleClip::world() { return worldOf(*this); }
